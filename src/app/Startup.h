@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+#include "signin/SavedLogin.h"
+
+class EngineLibrary;
+struct Services;
+
+// What a successful sign-in hands to the main window (copied, not shared).
+struct SignInHandoff {
+  SavedLogin login;             // flag, reserved string, user name, password
+  QString provisioningReply;    // text of the provisioning reply
+  QString readyUserName;        // the user name of the "Ready : " text
+  int accountId = -1;           // returned by dll_registerAccount
+};
+
+// How the main window starts: from the sign-in window's hand-off, or from
+// the saved sign-in, in which case it provisions and registers itself.
+struct MainWindowStart {
+  SavedLogin savedLogin;
+  bool startedFromSavedLogin = false;
+  std::optional<SignInHandoff> signIn;
+};
+
+// The windows start-up runs. Both run modally.
+class StartupWindows {
+ public:
+  virtual ~StartupWindows() = default;
+  // nullopt when the user cancels the sign-in.
+  virtual std::optional<SignInHandoff> runSignIn(const QString& initialUserName) = 0;
+  virtual void runMainWindow(const MainWindowStart& start) = 0;
+};
+
+struct StartupPaths {
+  QString lockName;       // "Kestrovia 1.0.7"
+  QString engineLibrary;  // Kestrovia.so in the working folder
+};
+
+enum class StartupResult {
+  SecondInstance,
+  DataFolderMissing,
+  SignInCancelled,
+  MainWindowClosed,
+};
+
+// The program from the single-instance check to the end of the main window.
+class Startup {
+ public:
+  Startup(Services& services, EngineLibrary& engine, StartupWindows& windows);
+  StartupResult run(const StartupPaths& paths);
+
+ private:
+  bool prepareDataFolder();
+  void loadEngine(const QString& path);
+
+  Services& m_services;
+  EngineLibrary& m_engine;
+  StartupWindows& m_windows;
+};

@@ -1,0 +1,33 @@
+#include <QApplication>
+
+#include "app/DesktopWindows.h"
+#include "app/Startup.h"
+#include "engine/EngineLibrary.h"
+#include "platform/DataFolder.h"
+#include "platform/desktop/DesktopShellService.h"
+#include "platform/desktop/QtMessageBoxService.h"
+#include "platform/desktop/QtNetworkFacts.h"
+#include "platform/desktop/QtSoundService.h"
+#include "platform/desktop/SystemClock.h"
+#include "platform/desktop/XdgAutostartService.h"
+
+int main(int argc, char* argv[]) {
+  QApplication application(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Kestrovia"));
+  QApplication::setApplicationVersion(QStringLiteral("1.0.7"));
+  QApplication::setQuitOnLastWindowClosed(false);
+
+  QtMessageBoxService messages;
+  DesktopShellService shell;
+  QtSoundService sound;
+  SystemClock clock;
+  QtNetworkFacts network;
+  XdgAutostartService autostart(QCoreApplication::applicationFilePath());
+  Services services{messages, shell, sound, clock, network, autostart};
+
+  EngineLibrary engine;
+  DesktopWindows windows(services, engine);
+  Startup startup(services, engine, windows);
+  startup.run({QStringLiteral("Kestrovia 1.0.7"), datafolder::workingFile(QStringLiteral("Kestrovia.so"))});
+  return 0;
+}

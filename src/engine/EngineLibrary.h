@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include "kestrovia/engine_api.h"
+
+// The program's binding to the SIP engine library: the library handle and
+// one function pointer per entry point, found by exact name. Every call is
+// guarded: with no library, or a missing entry point, it is skipped and the
+// int-returning ones give -1.
+//
+// Called from the UI thread only. The library is never unloaded: the engine
+// may still run its threads and callbacks into us.
+class EngineLibrary {
+ public:
+  EngineLibrary() = default;
+  EngineLibrary(const EngineLibrary&) = delete;
+  EngineLibrary& operator=(const EngineLibrary&) = delete;
+
+  // Loads `path` (a later load replaces the handle, as a retry reloads the
+  // library). False when it cannot be loaded.
+  bool load(const QString& path);
+  bool isLoaded() const { return m_handle != nullptr; }
+  void* handle() const { return m_handle; }
+  QString lastError() const { return m_lastError; }
+
+  // Lookups in the order the engine start-up makes them.
+  void bindRegistrationCallback(RegStateCallback callback);
+  void lookupInitAndRegister();
+  void lookupEncryption();
+  void bindCallCallbacks(CallStateCallback state, CallIncomingCallback incoming,
+                         DtmfDigitCallback dtmf, CallHoldConfirmCallback holdConfirm);
+  void lookupCallOperations();
+
+  void init(int size, int sprt);
+  int registerAccount(const QByteArray& accountUri, const QByteArray& realm,
+                      const QByteArray& userName, const QByteArray& password,
+                      const QByteArray* proxyUri, int rereg, int rtrp, int keep);
+  void setSipEncryption(int enable, int a, int b);
+  void setRtpEncryption(int enable, int a, int b, int c, int d, int e, int f);
+  void setSipEncryption2(int enable, const QByteArray& key);
+  void setRtpEncryption2(int enable, const QByteArray& key);
+  void setNewSipEncryption(int enable, int a, int b, int c);
+  void setNewRtpEncryption(int enable, int a, int b, int c, int d, int e, int f, int g);
+
+  int makeCall(int accountId, const QByteArray& destinationUri);
+  void releaseCall(int callId);
+  void retrieveCall(int callId);
+  void holdCall(int callId);
+  void answerCall(int callId, int sipStatus);
+  void shutdown();
+  void setCodecPriority(const QByteArray& codecId, int priority);
+  void transferCall(int callId, const QByteArray& targetUri);
+  void startRecording(int callId, const QByteArray& wavePath);
+  void stopRecording();
+  void conference(int callId);
+  void dialDtmf(int callId, const QByteArray& digit);
+
+ private:
+  template <typename Function>
+  void lookup(Function& pointer, const char* name);
+
+  void* m_handle = nullptr;
+  QString m_lastError;
+
+  dll_init_fn m_init = nullptr;
+  dll_registerAccount_fn m_registerAccount = nullptr;
+  dll_setSIPEncryptionConfiguration_fn m_setSipEncryption = nullptr;
+  dll_setRTPEncryptionConfiguration_fn m_setRtpEncryption = nullptr;
+  dll_setSIPEncryptionConfiguration2_fn m_setSipEncryption2 = nullptr;
+  dll_setRTPEncryptionConfiguration2_fn m_setRtpEncryption2 = nullptr;
+  dll_new_setSIPEncryptionConfiguration_fn m_newSetSipEncryption = nullptr;
+  dll_set_new_RTPEncryptionConfiguration_fn m_setNewRtpEncryption = nullptr;
+  dll_makeCall_fn m_makeCall = nullptr;
+  dll_releaseCall_fn m_releaseCall = nullptr;
+  dll_retrieveCall_fn m_retrieveCall = nullptr;
+  dll_answerCall_fn m_answerCall = nullptr;
+  dll_holdCall_fn m_holdCall = nullptr;
+  dll_shutdown_fn m_shutdown = nullptr;
+  dll_setCodecPriority_fn m_setCodecPriority = nullptr;
+  dll_getNumOfCodecs_fn m_getNumOfCodecs = nullptr;
+  dll_getCodec_fn m_getCodec = nullptr;
+  dll_xferCall_fn m_xferCall = nullptr;
+  dll_callRecording_start_fn m_recordingStart = nullptr;
+  dll_callRecording_stop_fn m_recordingStop = nullptr;
+  dll_callConference_fn m_callConference = nullptr;
+  dll_dialDtmf_fn m_dialDtmf = nullptr;
+};

@@ -1,0 +1,30 @@
+#include "platform/desktop/XdgAutostartService.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+XdgAutostartService::XdgAutostartService(QString command) : m_command(std::move(command)) {}
+
+QString XdgAutostartService::entryPath() const {
+  const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+  return QDir(config).filePath(QStringLiteral("autostart/ZEPSoftPhone.desktop"));
+}
+
+bool XdgAutostartService::isEnabled() const { return QFile::exists(entryPath()); }
+
+bool XdgAutostartService::setEnabled(bool enabled) {
+  const QString path = entryPath();
+  if (!enabled) return !QFile::exists(path) || QFile::remove(path);
+  if (!QDir().mkpath(QFileInfo(path).absolutePath())) return false;
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  const QString entry = QStringLiteral(
+                            "[Desktop Entry]\nType=Application\nName=Kestrovia\n"
+                            "Exec=%1\nX-GNOME-Autostart-enabled=true\n")
+                            .arg(m_command);
+  file.write(entry.toUtf8());
+  return file.commit();
+}

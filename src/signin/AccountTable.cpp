@@ -1,0 +1,65 @@
+#include "signin/AccountTable.h"
+
+std::optional<int> AccountTable::defaultIndex() const {
+  for (int i = 0; i < kSlots; ++i)
+    if (slot(i).isDefault == 1) return i;
+  return std::nullopt;
+}
+
+std::optional<int> AccountTable::firstFree() const {
+  for (int i = 0; i < kSlots; ++i)
+    if (slot(i).isFree()) return i;
+  return std::nullopt;
+}
+
+std::optional<int> AccountTable::find(const Credentials& credentials) const {
+  for (int i = 0; i < kSlots; ++i) {
+    const AccountRecord& record = slot(i);
+    if (record.registrar == credentials.registrar && record.userName == credentials.userName &&
+        record.password == credentials.password)
+      return i;
+  }
+  return std::nullopt;
+}
+
+void AccountTable::makeDefault(int index) {
+  for (int i = 0; i < kSlots; ++i) slot(i).isDefault = i == index ? 1 : 0;
+}
+
+void AccountTable::assign(int index, const Credentials& credentials) {
+  AccountRecord& record = slot(index);
+  record.registrar = credentials.registrar;
+  record.userName = credentials.userName;
+  record.password = credentials.password;
+}
+
+AccountTable::RegisterResult AccountTable::registerCredentials(
+    const Credentials& credentials, const std::function<bool()>& confirmOverwrite) {
+  const std::optional<int> current = defaultIndex();
+  if (!current) {
+    assign(0, credentials);
+    makeDefault(0);
+    return RegisterResult::Registered;
+  }
+  if (const auto match = find(credentials)) {
+    makeDefault(*match);
+    return RegisterResult::Registered;
+  }
+  if (const auto free = firstFree()) {
+    assign(*free, credentials);
+    makeDefault(*free);
+    return RegisterResult::Registered;
+  }
+  if (!confirmOverwrite()) return RegisterResult::Cancelled;
+  assign(*current, credentials);
+  return RegisterResult::Registered;
+}
+
+namespace accountentry {
+QString validate(const AccountTable::Credentials& credentials) {
+  if (credentials.registrar.isEmpty()) return QStringLiteral("SIP IP/Domain must not be blank");
+  if (credentials.userName.isEmpty() || credentials.password.isEmpty())
+    return QStringLiteral("User Name and Password must Not be blank");
+  return {};
+}
+}  // namespace accountentry
