@@ -10,10 +10,10 @@ struct Services;
 
 // What a successful sign-in hands to the main window (copied, not shared).
 struct SignInHandoff {
-  SavedLogin login;             // flag, reserved string, user name, password
-  QString provisioningReply;    // text of the provisioning reply
-  QString readyUserName;        // the user name of the "Ready : " text
-  int accountId = -1;           // returned by dll_registerAccount
+  SavedLogin login;           // flag, reserved string, user name, password
+  QString provisioningReply;  // text of the provisioning reply
+  QString readyUserName;      // the user name of the "Ready : " text
+  int accountId = -1;         // returned by dll_registerAccount
 };
 
 // How the main window starts: from the sign-in window's hand-off, or from

@@ -28,6 +28,7 @@ int main(int argc, char* argv[]) {
   EngineLibrary engine;
   DesktopWindows windows(services, engine);
   Startup startup(services, engine, windows);
-  startup.run({QStringLiteral("Kestrovia 1.0.7"), datafolder::workingFile(QStringLiteral("Kestrovia.so"))});
+  startup.run(
+      {QStringLiteral("Kestrovia 1.0.7"), datafolder::workingFile(QStringLiteral("Kestrovia.so"))});
   return 0;
 }

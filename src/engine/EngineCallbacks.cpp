@@ -21,7 +21,8 @@ int OnCallState(int callId, int callState) {
 
 int OnCallIncoming(int callId, const char* remoteUri) {
   // The engine owns the text only for the duration of the call: copy it.
-  if (auto* sink = g_sink.load()) sink->onCallIncoming(callId, QByteArray(remoteUri ? remoteUri : ""));
+  if (auto* sink = g_sink.load())
+    sink->onCallIncoming(callId, QByteArray(remoteUri ? remoteUri : ""));
   return 1;
 }
 

@@ -42,8 +42,7 @@ void EngineLibrary::lookupEncryption() {
 }
 
 void EngineLibrary::bindCallCallbacks(CallStateCallback state, CallIncomingCallback incoming,
-                                      DtmfDigitCallback dtmf,
-                                      CallHoldConfirmCallback holdConfirm) {
+                                      DtmfDigitCallback dtmf, CallHoldConfirmCallback holdConfirm) {
   onCallStateCallback_fn bindState = nullptr;
   onCallIncoming_fn bindIncoming = nullptr;
   onDtmfDigitCallback_fn bindDtmf = nullptr;

@@ -36,7 +36,13 @@ void ArchiveWriter::writeString(const QString& value) {
     writeUInt16(kWordEscape);
     writeUInt32(length);
   }
-  for (QChar unit : value) writeUInt16(unit.unicode());
+  const qsizetype start = m_bytes.size();
+  m_bytes.resize(start + value.size() * 2);
+  char* out = m_bytes.data() + start;
+  for (QChar unit : value) {
+    *out++ = static_cast<char>(unit.unicode() & 0xFF);
+    *out++ = static_cast<char>(unit.unicode() >> 8);
+  }
 }
 
 ArchiveReader::ArchiveReader(QByteArray bytes) : m_bytes(std::move(bytes)) {}

@@ -15,7 +15,9 @@ QString path() {
   return QDir(base).filePath(QStringLiteral("Kestrovia"));
 }
 
-QString filePath(const char* fileName) { return QDir(path()).filePath(QString::fromUtf8(fileName)); }
+QString filePath(const char* fileName) {
+  return QDir(path()).filePath(QString::fromUtf8(fileName));
+}
 
 QString workingFolder() { return QDir::currentPath(); }
 
@@ -29,13 +31,14 @@ CreateOutcome create() {
   if (::mkdir(folder.constData(), 0700) == 0) return {CreateResult::Created, 0};
   const int error = errno;
   if (error == EEXIST) return {CreateResult::AlreadyThere, error};
-  if (error == ENOENT) return {CreateResult::PathNotFound, error};
+  if (error == ENOENT || error == ENOTDIR) return {CreateResult::PathNotFound, error};
   return {CreateResult::Failed, error};
 }
 
 void createMissingFiles() {
   // The account file holds the password: every data file is the owner's only.
-  for (const char* name : {kAccountFile, kApplicationFile, kCodecFile, kContactFile, kCallLogFile}) {
+  for (const char* name :
+       {kAccountFile, kApplicationFile, kCodecFile, kContactFile, kCallLogFile}) {
     const QByteArray file = QFile::encodeName(filePath(name));
     const int fd = ::open(file.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd >= 0) ::close(fd);

@@ -1,0 +1,20 @@
+// Feeds arbitrary bytes to the archive reader and the saved sign-in decoder:
+// neither may crash, read past the input or allocate from an unchecked length.
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/Archive.h"
+#include "signin/SavedLogin.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+  ArchiveReader reader(bytes);
+  QString text;
+  int32_t number = 0;
+  while (reader.ok() && !reader.atEnd()) {
+    if (!reader.readString(text)) break;
+    reader.readInt32(number);
+  }
+  savedlogin::decode(bytes);
+  return 0;
+}

@@ -1,0 +1,229 @@
+// A stand-in for Kestrovia.so: exports every engine entry point, records each
+// call with its arguments, and lets a test fire any callback from a thread of
+// its own, as the real engine does.
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "kestrovia/engine_api.h"
+
+namespace {
+
+struct State {
+  std::mutex mutex;
+  std::vector<std::string> calls;
+  int accountId = 7;
+  int nextCallId = 100;
+  RegStateCallback registration = nullptr;
+  CallStateCallback callState = nullptr;
+  CallIncomingCallback incoming = nullptr;
+  DtmfDigitCallback dtmf = nullptr;
+  CallHoldConfirmCallback holdConfirm = nullptr;
+};
+
+State& state() {
+  static State instance;
+  return instance;
+}
+
+std::string describe(const char* text) { return text ? std::string(text) : std::string("null"); }
+std::string describe(int value) { return std::to_string(value); }
+
+template <typename... Args>
+void record(const char* name, Args... args) {
+  std::ostringstream line;
+  line << name << '(';
+  bool first = true;
+  ((line << (first ? "" : ",") << describe(args), first = false), ...);
+  line << ')';
+  std::lock_guard lock(state().mutex);
+  state().calls.push_back(line.str());
+}
+
+template <typename Callback>
+void store(Callback& slot, Callback callback, const char* name) {
+  record(name);
+  std::lock_guard lock(state().mutex);
+  slot = callback;
+}
+
+template <typename Callback>
+Callback load(Callback& slot) {
+  std::lock_guard lock(state().mutex);
+  return slot;
+}
+
+// Runs `fire` on a thread of its own and waits for it, so a test knows the
+// callback has returned when the control function does.
+template <typename Fire>
+void onEngineThread(Fire fire) {
+  std::thread thread(fire);
+  thread.join();
+}
+
+}  // namespace
+
+extern "C" {
+
+__attribute__((visibility("default"))) void onRegStateCallback(RegStateCallback callback) {
+  store(state().registration, callback, "onRegStateCallback");
+}
+__attribute__((visibility("default"))) void dll_init(int size, int sprt) {
+  record("dll_init", size, sprt);
+}
+__attribute__((visibility("default"))) int dll_registerAccount(
+    const char* identity, const char* registrar, const char* realm, const char* user,
+    const char* password, const char* proxy, int one, int rereg, int rtrp, int keep) {
+  record("dll_registerAccount", identity, registrar, realm, user, password, proxy, one, rereg, rtrp,
+         keep);
+  std::lock_guard lock(state().mutex);
+  return state().accountId;
+}
+__attribute__((visibility("default"))) void dll_setSIPEncryptionConfiguration(int enable, int a,
+                                                                              int b) {
+  record("dll_setSIPEncryptionConfiguration", enable, a, b);
+}
+__attribute__((visibility("default"))) void dll_setRTPEncryptionConfiguration(int enable, int a,
+                                                                              int b, int c, int d,
+                                                                              int e, int f) {
+  record("dll_setRTPEncryptionConfiguration", enable, a, b, c, d, e, f);
+}
+__attribute__((visibility("default"))) void dll_setSIPEncryptionConfiguration2(int enable,
+                                                                               const char* key) {
+  record("dll_setSIPEncryptionConfiguration2", enable, key);
+}
+__attribute__((visibility("default"))) void dll_setRTPEncryptionConfiguration2(int enable,
+                                                                               const char* key) {
+  record("dll_setRTPEncryptionConfiguration2", enable, key);
+}
+__attribute__((visibility("default"))) void dll_new_setSIPEncryptionConfiguration(int enable, int a,
+                                                                                  int b, int c) {
+  record("dll_new_setSIPEncryptionConfiguration", enable, a, b, c);
+}
+__attribute__((visibility("default"))) void dll_set_new_RTPEncryptionConfiguration(
+    int enable, int a, int b, int c, int d, int e, int f, int g) {
+  record("dll_set_new_RTPEncryptionConfiguration", enable, a, b, c, d, e, f, g);
+}
+__attribute__((visibility("default"))) void onCallStateCallback(CallStateCallback callback) {
+  store(state().callState, callback, "onCallStateCallback");
+}
+__attribute__((visibility("default"))) void onCallIncoming(CallIncomingCallback callback) {
+  store(state().incoming, callback, "onCallIncoming");
+}
+__attribute__((visibility("default"))) void onDtmfDigitCallback(DtmfDigitCallback callback) {
+  store(state().dtmf, callback, "onDtmfDigitCallback");
+}
+__attribute__((visibility("default"))) void onCallHoldConfirmCallback(
+    CallHoldConfirmCallback callback) {
+  store(state().holdConfirm, callback, "onCallHoldConfirmCallback");
+}
+__attribute__((visibility("default"))) int dll_makeCall(int accountId, const char* uri) {
+  record("dll_makeCall", accountId, uri);
+  std::lock_guard lock(state().mutex);
+  return state().nextCallId++;
+}
+__attribute__((visibility("default"))) void dll_releaseCall(int callId) {
+  record("dll_releaseCall", callId);
+}
+__attribute__((visibility("default"))) void dll_retrieveCall(int callId) {
+  record("dll_retrieveCall", callId);
+}
+__attribute__((visibility("default"))) void dll_holdCall(int callId) {
+  record("dll_holdCall", callId);
+}
+__attribute__((visibility("default"))) void dll_answerCall(int callId, int status) {
+  record("dll_answerCall", callId, status);
+}
+__attribute__((visibility("default"))) void dll_shutdown(void) { record("dll_shutdown"); }
+__attribute__((visibility("default"))) void dll_setCodecPriority(const char* codec, int priority) {
+  record("dll_setCodecPriority", codec, priority);
+}
+__attribute__((visibility("default"))) int dll_getNumOfCodecs(void) {
+  record("dll_getNumOfCodecs");
+  return 0;
+}
+__attribute__((visibility("default"))) int dll_getCodec(int index, char*, int) {
+  record("dll_getCodec", index);
+  return -1;
+}
+__attribute__((visibility("default"))) void dll_xferCall(int callId, const char* target) {
+  record("dll_xferCall", callId, target);
+}
+__attribute__((visibility("default"))) void dll_callRecording_start(int callId, const char* path) {
+  record("dll_callRecording_start", callId, path);
+}
+__attribute__((visibility("default"))) void dll_callRecording_stop(void) {
+  record("dll_callRecording_stop");
+}
+__attribute__((visibility("default"))) void dll_callConference(int callId) {
+  record("dll_callConference", callId);
+}
+__attribute__((visibility("default"))) void dll_dialDtmf(int callId, const char* digit, int one) {
+  record("dll_dialDtmf", callId, digit, one);
+}
+
+// Control functions for tests.
+__attribute__((visibility("default"))) void fake_engine_reset(void) {
+  std::lock_guard lock(state().mutex);
+  state().calls.clear();
+  state().accountId = 7;
+  state().nextCallId = 100;
+}
+__attribute__((visibility("default"))) int fake_engine_call_count(void) {
+  std::lock_guard lock(state().mutex);
+  return static_cast<int>(state().calls.size());
+}
+// Copies call `index` into buffer; returns its length or -1.
+__attribute__((visibility("default"))) int fake_engine_call(int index, char* buffer, int size) {
+  std::lock_guard lock(state().mutex);
+  if (index < 0 || index >= static_cast<int>(state().calls.size())) return -1;
+  const std::string& call = state().calls[static_cast<size_t>(index)];
+  if (size <= static_cast<int>(call.size())) return -1;
+  call.copy(buffer, call.size());
+  buffer[call.size()] = '\0';
+  return static_cast<int>(call.size());
+}
+__attribute__((visibility("default"))) void fake_engine_set_account_id(int accountId) {
+  std::lock_guard lock(state().mutex);
+  state().accountId = accountId;
+}
+__attribute__((visibility("default"))) void fake_engine_set_next_call_id(int callId) {
+  std::lock_guard lock(state().mutex);
+  state().nextCallId = callId;
+}
+__attribute__((visibility("default"))) int fake_engine_fire_registration(int accountId,
+                                                                         int status) {
+  auto callback = load(state().registration);
+  if (!callback) return 0;
+  onEngineThread([=] { callback(accountId, status); });
+  return 1;
+}
+__attribute__((visibility("default"))) int fake_engine_fire_call_state(int callId, int callState) {
+  auto callback = load(state().callState);
+  if (!callback) return 0;
+  onEngineThread([=] { callback(callId, callState); });
+  return 1;
+}
+__attribute__((visibility("default"))) int fake_engine_fire_incoming(int callId, const char* uri) {
+  auto callback = load(state().incoming);
+  if (!callback) return 0;
+  const std::string copy = uri ? uri : "";
+  onEngineThread([&] { callback(callId, copy.c_str()); });
+  return 1;
+}
+__attribute__((visibility("default"))) int fake_engine_fire_dtmf(int callId, int digit) {
+  auto callback = load(state().dtmf);
+  if (!callback) return 0;
+  onEngineThread([=] { callback(callId, digit); });
+  return 1;
+}
+__attribute__((visibility("default"))) int fake_engine_fire_hold_confirm(int value) {
+  auto callback = load(state().holdConfirm);
+  if (!callback) return 0;
+  onEngineThread([=] { callback(value); });
+  return 1;
+}
+
+}  // extern "C"
