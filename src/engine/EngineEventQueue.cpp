@@ -1,0 +1,33 @@
+#include "engine/EngineEventQueue.h"
+
+EngineEventQueue::EngineEventQueue(RegistrationState& state, EngineEventHandler& handler)
+    : m_state(state), m_handler(handler) {
+  enginecallbacks::install(this);
+}
+
+EngineEventQueue::~EngineEventQueue() { enginecallbacks::install(nullptr); }
+
+template <typename Unit>
+void EngineEventQueue::queue(Unit unit) {
+  // Queued with this object as context: units still pending when it is
+  // destroyed are dropped, never run against a dead handler.
+  QMetaObject::invokeMethod(this, std::move(unit), Qt::QueuedConnection);
+}
+
+void EngineEventQueue::onRegistrationState(int, int sipStatus) {
+  const RegistrationOutcome outcome = decideRegistration(m_state, sipStatus);
+  queue([this, outcome] { m_handler.applyRegistration(outcome); });
+}
+
+void EngineEventQueue::onCallState(int callId, int callState) {
+  queue([this, callId, callState] { m_handler.onCallState(callId, callState); });
+}
+
+void EngineEventQueue::onCallIncoming(int callId, const QByteArray& remoteUri) {
+  queue([this, callId, remoteUri] { m_handler.onCallIncoming(callId, remoteUri); });
+}
+
+// Received digits and hold confirmations change nothing in the program.
+void EngineEventQueue::onDtmfDigit(int, int) {}
+
+void EngineEventQueue::onCallHoldConfirm(int) {}
