@@ -1,0 +1,31 @@
+#include "signin/ProvisioningExchange.h"
+
+#include "web/FormFields.h"
+
+ProvisioningExchange::ProvisioningExchange(QString serviceUrl, QString operatorCode,
+                                           NetworkFacts& network, MessageBoxService& messages,
+                                           Request request)
+    : m_serviceUrl(std::move(serviceUrl)),
+      m_operatorCode(std::move(operatorCode)),
+      m_network(network),
+      m_messages(messages),
+      m_request(request) {}
+
+QString ProvisioningExchange::requestBody() const {
+  return QStringLiteral("&sunzwnux=") +
+         formfields::hardwareAddressText(m_network.firstHardwareAddress()) +
+         QStringLiteral("&vmyyehkq=") + formfields::kProgramVersion + QStringLiteral("&tvnxsvts=") +
+         m_operatorCode;
+}
+
+std::optional<ProvisioningResult> ProvisioningExchange::RequestConfiguration(
+    provisioning::ReplyPath path) {
+  RequestExchange exchange;  // stays empty when the exchange fails
+  m_request.SendRequest(Request::Method::Post, m_serviceUrl, requestBody(), exchange);
+  m_lastExchange = exchange;
+  if (exchange.body.isEmpty()) {
+    m_messages.show(kServerNotResponding);
+    return std::nullopt;
+  }
+  return provisioning::parseReply(exchange.body, path);
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <chrono>
+#include <optional>
+
+#include "platform/Services.h"
+#include "web/WebTimeout.h"
+
+// Replies are small: anything past this many bytes is cut off.
+inline constexpr qsizetype kMaxFetchedBytes = 10000;
+
+inline const QString kOpenUrlExceptionMessage = QStringLiteral("Received Exception from OpenURL()");
+inline const QString kOpenUrlErrorMessage = QStringLiteral("Error in OpenURL");
+
+// One blocking HTTP(S) GET of `url`, passed as it is (no percent-encoding).
+// Returns the first kMaxFetchedBytes bytes of the reply body as text, up to
+// the first zero byte; the HTTP status does not matter. When the transfer
+// fails or does not finish within `timeout`, shows `exceptionMessage` and
+// then "Error in OpenURL", and returns nullopt.
+std::optional<QString> FetchUrlText(const QString& url, MessageBoxService& messages,
+                                    const QString& exceptionMessage = kOpenUrlExceptionMessage,
+                                    std::chrono::milliseconds timeout = kWebTimeout);
