@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QString>
+
+#include "app/Startup.h"
+#include "calls/LineRecord.h"
+#include "engine/EngineEventQueue.h"
+#include "engine/EngineStarter.h"
+#include "engine/RegistrationState.h"
+#include "engine/SessionData.h"
+
+class EngineLibrary;
+class SignInController;
+struct Services;
+
+// What the session changes in the main window.
+class PhoneSessionView : public EngineStartView {
+ public:
+  virtual void setNumberText(const QString& text) = 0;  // label 1016
+  // A fatal registration result: the main window closes and the program ends.
+  virtual void closeMainWindow() = 0;
+};
+
+// The main window's side of the engine: its start-up and the saved sign-in
+// confirmation, the registration results, and incoming calls. Engine events
+// reach it on the UI thread through an EngineEventQueue. UI thread only.
+class PhoneSession : public EngineEventHandler {
+ public:
+  static constexpr int kSavedSignInConfirmationMs = 2000;
+
+  PhoneSession(EngineLibrary& engine, Services& services, ProvisioningSource& provisioning,
+               PhoneSessionView& view);
+
+  // The values start-up hands over.
+  void adopt(const MainWindowStart& start);
+
+  // Clears the per-run call state: lines idle, not registered, no auto answer
+  // or do not disturb.
+  void resetCallDisplay();
+  // StartEngine, and for a saved sign-in the wait for its confirmation. False
+  // when the saved sign-in was not confirmed: the account file then keeps its
+  // values with the save-password flag 0, and the main window must close.
+  bool startEngine();
+  void StartEngine();
+
+  void setActiveSignIn(SignInController* signIn) { m_activeSignIn = signIn; }
+  void setAutoAnswer(bool on) { m_autoAnswer = on; }
+  void setDoNotDisturb(bool on) { m_doNotDisturb = on; }
+  void setRegistered(bool on) { m_registered = on; }
+  bool isRegistered() const { return m_registered; }
+
+  RegistrationState& registrationState() { return m_state; }
+  SessionData& data() { return m_data; }
+  LineTable& lines() { return m_lines; }
+  int currentLine() const { return m_currentLine; }
+  const QString& lastIncomingUri() const { return m_lastIncomingUri; }
+  bool endRequested() const { return m_endRequested; }
+
+  // EngineEventHandler
+  void applyRegistration(const RegistrationOutcome& outcome) override;
+  void onCallState(int callId, int callState) override;
+  void onCallIncoming(int callId, const QByteArray& remoteUri) override;
+
+ private:
+  bool confirmSavedSignIn();
+
+  EngineLibrary& m_engine;
+  Services& m_services;
+  PhoneSessionView& m_view;
+  RegistrationState m_state;
+  SessionData m_data;
+  EngineStarter m_starter;
+  EngineEventQueue m_events;
+  LineTable m_lines;
+  int m_currentLine = 0;
+  bool m_registered = false;
+  bool m_autoAnswer = false;
+  bool m_doNotDisturb = false;
+  bool m_endRequested = false;
+  QString m_lastIncomingUri;
+  SignInController* m_activeSignIn = nullptr;
+};

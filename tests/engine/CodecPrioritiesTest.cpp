@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include "engine/CodecPriorities.h"
+#include "platform/Archive.h"
+
+namespace {
+
+using codecpriorities::CodecFile;
+using codecpriorities::Priorities;
+
+Priorities defaultsThen(Priorities more) {
+  Priorities all = codecpriorities::defaults();
+  all.insert(all.end(), more.begin(), more.end());
+  return all;
+}
+
+TEST(CodecPriorities, EnabledCodecsFollowFileOrderAndDisabledGetZero) {
+  const CodecFile file{{"PCMA/8000/1", "PCMU/8000/1", "G729/8000/1"}, {"G723/8000/1"}};
+  const auto decoded = codecpriorities::decode(codecpriorities::encode(file));
+  ASSERT_TRUE(decoded);
+  EXPECT_EQ(
+      codecpriorities::forFile(decoded),
+      defaultsThen(
+          {{"PCMA/8000/1", 255}, {"PCMU/8000/1", 254}, {"G729/8000/1", 253}, {"G723/8000/1", 0}}));
+}
+
+TEST(CodecPriorities, UnreadableFileAppliesTheDefaultsAgain) {
+  const Priorities expected = defaultsThen(codecpriorities::defaults());
+  EXPECT_EQ(expected.front(), (std::pair<QByteArray, int>{"G729/8000/1", 255}));
+  for (const QByteArray& bytes : {QByteArray(), QByteArray::fromHex("0200000003"),
+                                  codecpriorities::encode({{"PCMU/8000/1"}, {}}).chopped(1)}) {
+    EXPECT_EQ(codecpriorities::forFile(codecpriorities::decode(bytes)), expected);
+  }
+}
+
+TEST(CodecPriorities, CountsOutsideTheTableAreRefused) {
+  ArchiveWriter tooMany;
+  tooMany.writeInt32(31);
+  for (int i = 0; i < 31; ++i) tooMany.writeString(QStringLiteral("X/8000/1"));
+  tooMany.writeInt32(0);
+  EXPECT_FALSE(codecpriorities::decode(tooMany.bytes()));
+
+  ArchiveWriter negative;
+  negative.writeInt32(-1);
+  negative.writeInt32(0);
+  EXPECT_FALSE(codecpriorities::decode(negative.bytes()));
+
+  QStringList thirty;
+  for (int i = 0; i < 30; ++i) thirty.append(QStringLiteral("C%1/8000/1").arg(i));
+  const auto full = codecpriorities::decode(codecpriorities::encode({thirty, thirty}));
+  ASSERT_TRUE(full);
+  EXPECT_EQ(codecpriorities::forFile(full)[4 + 29].second, 226);
+}
+
+}  // namespace

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include "engine/RegistrationState.h"
+
+namespace {
+
+enum Mode : unsigned {
+  kNone = 0,
+  kInitialised = 1,
+  kSaved = 2,
+  kReloaded = 4,
+  kPending = 8,
+};
+
+struct Case {
+  const char* name;
+  unsigned mode;
+  int status;
+  RegistrationEffect effect;
+  const char* text;
+};
+
+class RegistrationDecision : public ::testing::TestWithParam<Case> {};
+
+TEST_P(RegistrationDecision, EffectAndTextFollowTheModeAndCode) {
+  const Case& c = GetParam();
+  RegistrationState state;
+  state.mainWindowInitialised = c.mode & kInitialised;
+  state.startedFromSavedLogin = c.mode & kSaved;
+  state.signInEngineReloaded = c.mode & kReloaded;
+  state.reSignInPending = c.mode & kPending;
+  const RegistrationOutcome outcome = decideRegistration(state, c.status);
+  EXPECT_EQ(outcome.effect, c.effect);
+  EXPECT_EQ(outcome.text, QString::fromUtf8(c.text));
+  EXPECT_EQ(outcome.sipStatus, c.status);
+}
+
+const char* kWrongFatal = "Wrong Username/Password \nPlease contact support team";
+const char* kTimeoutFatal = "Request Timedout \nPlease contact support team";
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, RegistrationDecision,
+    ::testing::Values(
+        Case{"Ok", kNone, 200, RegistrationEffect::Registered, ""},
+        Case{"ForbiddenInMainWindow", kInitialised | kReloaded | kPending, 403,
+             RegistrationEffect::EndProgram, kWrongFatal},
+        Case{"TimeoutInMainWindow", kInitialised, 408, RegistrationEffect::EndProgram,
+             kTimeoutFatal},
+        Case{"ForbiddenAfterReload", kReloaded | kPending, 403, RegistrationEffect::AttemptFailed,
+             ""},
+        Case{"ForbiddenWhileReSignInPending", kPending, 403, RegistrationEffect::ReSignInRefused,
+             kWrongFatal},
+        Case{"TimeoutWhileReSignInPending", kPending, 408, RegistrationEffect::ReSignInRefused,
+             kTimeoutFatal},
+        Case{"ForbiddenInSignIn", kNone, 403, RegistrationEffect::SignInRefused,
+             "Wrong Username/Password"},
+        Case{"TimeoutInSignIn", kNone, 408, RegistrationEffect::SignInRefused, "Request Timeout"},
+        Case{"Unauthorized", kInitialised, 401, RegistrationEffect::SignInRefused,
+             "Wrong Username/Password"},
+        Case{"NotFound", kInitialised, 404, RegistrationEffect::SignInRefused, "User Not Found"},
+        Case{"OtherCode", kInitialised, 500, RegistrationEffect::None, ""},
+        Case{"Provisional", kNone, 100, RegistrationEffect::None, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RegistrationDecision, FirstOkFetchesCallRecordsOnceAndConfirmsASavedSignIn) {
+  RegistrationState state;
+  state.startedFromSavedLogin = true;
+  const RegistrationOutcome first = decideRegistration(state, 200);
+  EXPECT_TRUE(first.fetchCallRecords);
+  EXPECT_TRUE(first.refreshRecentCalls);
+  EXPECT_TRUE(state.savedLoginConfirmed);
+  EXPECT_TRUE(state.signInRegistered);
+  EXPECT_TRUE(state.firstRegistrationSeen);
+  const RegistrationOutcome second = decideRegistration(state, 200);
+  EXPECT_FALSE(second.fetchCallRecords);
+  EXPECT_FALSE(second.refreshRecentCalls);
+}
+
+TEST(RegistrationDecision, RecentCallsAreRefreshedAfterAFailedSignInAttempt) {
+  RegistrationState plain;
+  EXPECT_FALSE(decideRegistration(plain, 200).refreshRecentCalls);
+  EXPECT_FALSE(plain.savedLoginConfirmed);
+
+  RegistrationState retried;
+  decideRegistration(retried, 404);
+  EXPECT_TRUE(retried.signInAttemptFailed);
+  EXPECT_TRUE(retried.refusalRecorded);
+  EXPECT_TRUE(decideRegistration(retried, 200).refreshRecentCalls);
+}
+
+TEST(RegistrationDecision, RefusalsMarkTheirFlags) {
+  RegistrationState pending;
+  pending.reSignInPending = true;
+  decideRegistration(pending, 408);
+  EXPECT_TRUE(pending.reSignInFailed);
+  EXPECT_FALSE(pending.signInAttemptFailed);
+
+  RegistrationState other;
+  decideRegistration(other, 486);
+  EXPECT_FALSE(other.refusalRecorded);
+  EXPECT_FALSE(other.signInAttemptFailed);
+}
+
+}  // namespace
