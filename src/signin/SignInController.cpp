@@ -102,8 +102,9 @@ bool SignInController::provisionAndRegister() {
   EngineLibrary& engine = m_services.engine;
   enginesetup::bindRegistrationCallback(engine);
   engine.lookupInitAndRegister();
-  engine.init(m_session.provisioning.size, m_session.provisioning.sprt);
   engine.lookupEncryption();
+  engine.lookupCallOperations();
+  engine.init(m_session.provisioning.size, m_session.provisioning.sprt);
   enginesetup::applyEncryption(engine, planEncryption(m_session.provisioning));
   m_session.login.userName = m_view.userName();
   m_session.login.password = m_view.password();

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include "FakeEngineControl.h"
+#include "app/PhoneSession.h"
+#include "engine/EngineLibrary.h"
+#include "platform/DataFolder.h"
+#include "platform/EventWait.h"
+#include "signin/SavedLogin.h"
+#include "support/FakeServices.h"
+#include "support/ProvisioningReplies.h"
+#include "support/TempDataHome.h"
+
+namespace {
+
+class ScriptedProvisioning : public ProvisioningSource {
+ public:
+  std::optional<QString> requestConfigurationReply() override { return provisioningReply(); }
+};
+
+class RecordingView : public PhoneSessionView {
+ public:
+  void setHeaderText(const QString&) override {}
+  void setFooterText(const QString&) override {}
+  void refreshCallRecords() override { ++callRecordRefreshes; }
+  void setNumberText(const QString& text) override { numbers.append(text); }
+  void closeMainWindow() override { ++closes; }
+  int callRecordRefreshes = 0;
+  int closes = 0;
+  QStringList numbers;
+};
+
+class PhoneSessionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(engine.load(QString::fromUtf8(FakeEngineControl::libraryPath())));
+    fake.reset();
+    datafolder::create();
+    datafolder::createMissingFiles();
+  }
+  void startFromSavedLogin() {
+    savedlogin::write(accountFile(), saved);
+    session.adopt({saved, true, std::nullopt});
+  }
+  // Fires a registration result from the engine thread once the session's
+  // wait is running.
+  void fireDuringWait(int status, int delayMs = 50) {
+    QTimer::singleShot(delayMs, [this, status] { fake.fireRegistration(7, status); });
+  }
+  static QString accountFile() { return datafolder::filePath(datafolder::kAccountFile); }
+
+  TempDataHome home;
+  EngineLibrary engine;
+  FakeEngineControl fake;
+  FakeServices fakes;
+  ScriptedProvisioning provisioning;
+  RecordingView view;
+  PhoneSession session{engine, fakes.services, provisioning, view};
+  const SavedLogin saved{1, QStringLiteral("res"), QStringLiteral("bob"), QStringLiteral("pw")};
+};
+
+TEST_F(PhoneSessionTest, SavedSignInConfirmedByA200KeepsTheAccountFile) {
+  startFromSavedLogin();
+  fireDuringWait(200);
+  EXPECT_TRUE(session.startEngine());
+  EXPECT_EQ(savedlogin::read(accountFile()), saved);
+  EXPECT_EQ(view.closes, 0);
+  EXPECT_EQ(view.callRecordRefreshes, 1);
+}
+
+TEST_F(PhoneSessionTest, SavedSignInWithoutAnswerClearsOnlyTheFlag) {
+  startFromSavedLogin();
+  EXPECT_FALSE(session.startEngine());
+  SavedLogin expected = saved;
+  expected.savePassword = 0;
+  EXPECT_EQ(savedlogin::read(accountFile()), expected);
+  EXPECT_TRUE(fakes.messages.shown.isEmpty());
+}
+
+TEST_F(PhoneSessionTest, SavedSignInRefusedEndsTheProgramWithTheMessage) {
+  startFromSavedLogin();
+  session.registrationState().mainWindowInitialised = true;
+  fireDuringWait(403);
+  EXPECT_FALSE(session.startEngine());
+  EXPECT_EQ(fakes.messages.shown,
+            QStringList{QStringLiteral("Wrong Username/Password \nPlease contact support team")});
+  EXPECT_EQ(view.closes, 1);
+  EXPECT_TRUE(session.endRequested());
+  EXPECT_EQ(savedlogin::read(accountFile()).savePassword, 0);
+  EXPECT_EQ(savedlogin::read(accountFile()).password, QStringLiteral("pw"));
+}
+
+TEST_F(PhoneSessionTest, SignInHandOffStartsWithoutWaiting) {
+  SignInHandoff handoff;
+  handoff.login = {0, QString(), QStringLiteral("carol"), QStringLiteral("x")};
+  handoff.provisioningReply = provisioningReply();
+  handoff.accountId = 9;
+  session.registrationState().signInProvisioned = true;
+  session.adopt({SavedLogin{}, false, handoff});
+  EXPECT_TRUE(session.startEngine());
+  EXPECT_EQ(session.data().accountId, 9);
+  EXPECT_EQ(session.data().readyUserName, QStringLiteral("carol"));
+}
+
+// Results arrive on the engine thread and are applied on this one in order.
+TEST_F(PhoneSessionTest, EngineEventsReachTheUiThreadInOrder) {
+  session.StartEngine();
+  session.lines()[0].nCallId = 41;
+  session.lines()[2].nCallId = 42;
+  ASSERT_TRUE(fake.fireIncoming(41, "sip:5551234@sip.example"));
+  ASSERT_TRUE(fake.fireIncoming(42, "sip:777@sip.example"));
+  EXPECT_TRUE(view.numbers.isEmpty());  // nothing applied on the engine thread
+  QCoreApplication::processEvents();
+  EXPECT_EQ(view.numbers, QStringList{QStringLiteral("5551234")});
+  EXPECT_EQ(session.lines()[2].strCallerNumber, QStringLiteral("777"));
+  EXPECT_EQ(session.lastIncomingUri(), QStringLiteral("sip:777@sip.example"));
+}
+
+struct IncomingCase {
+  const char* name;
+  bool doNotDisturb;
+  bool autoAnswer;
+  const char* expectedCall;  // empty: the engine is not called
+};
+
+class PhoneSessionIncoming : public PhoneSessionTest,
+                             public ::testing::WithParamInterface<IncomingCase> {};
+
+TEST_P(PhoneSessionIncoming, DoNotDisturbReleasesAndAutoAnswerAnswers) {
+  session.StartEngine();
+  session.setDoNotDisturb(GetParam().doNotDisturb);
+  session.setAutoAnswer(GetParam().autoAnswer);
+  fake.reset();
+  ASSERT_TRUE(fake.fireIncoming(55, "sip:1@h"));
+  QCoreApplication::processEvents();
+  const std::string expected = GetParam().expectedCall;
+  EXPECT_EQ(fake.calls(),
+            expected.empty() ? std::vector<std::string>{} : std::vector<std::string>{expected});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Toggles, PhoneSessionIncoming,
+    ::testing::Values(IncomingCase{"Neither", false, false, ""},
+                      IncomingCase{"DoNotDisturb", true, false, "dll_releaseCall(55)"},
+                      IncomingCase{"DoNotDisturbWins", true, true, "dll_releaseCall(55)"},
+                      IncomingCase{"AutoAnswer", false, true, "dll_answerCall(55,200)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct UriCase {
+  const char* uri;
+  const char* number;
+};
+
+class CallerNumber : public ::testing::TestWithParam<UriCase> {};
+
+TEST_P(CallerNumber, IsTheTextBetweenColonAndAt) {
+  EXPECT_EQ(callerNumberFromUri(QString::fromUtf8(GetParam().uri)),
+            QString::fromUtf8(GetParam().number));
+}
+
+INSTANTIATE_TEST_SUITE_P(Uris, CallerNumber,
+                         ::testing::Values(UriCase{"sip:5551234@sip.example", "5551234"},
+                                           UriCase{"\"Bob\" <sip:200@host>", "200"},
+                                           UriCase{"sip:anonymous", "anonymous"},
+                                           UriCase{"300@host", "300"}, UriCase{"", ""},
+                                           UriCase{"x@y:z", "z"}));
+
+}  // namespace

@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <QTimer>
+
+#include "FakeEngineControl.h"
+#include "app/PhoneSession.h"
+#include "engine/EngineLibrary.h"
+#include "platform/DataFolder.h"
+#include "signin/SignInController.h"
+#include "support/FakeServices.h"
+#include "support/ProvisioningReplies.h"
+#include "support/TempDataHome.h"
+
+namespace {
+
+using Calls = std::vector<std::string>;
+
+class ScriptedProvisioning : public ProvisioningSource {
+ public:
+  std::optional<QString> requestConfigurationReply() override {
+    ++requests;
+    return reply;
+  }
+  std::optional<QString> reply = provisioningReply();
+  int requests = 0;
+};
+
+class FakeSignInView : public SignInView {
+ public:
+  QString userName() const override { return user; }
+  QString password() const override { return pass; }
+  bool savePasswordChecked() const override { return save; }
+  void setCredentials(const QString& u, const QString& p, bool s) override {
+    user = u;
+    pass = p;
+    save = s;
+  }
+  QString statusText() const override { return status; }
+  void setStatusText(const QString& text) override { status = text; }
+  void setEditsEnabled(bool enabled) override { editsEnabled = enabled; }
+  void showProgress(bool shown) override { progress = shown; }
+  void close(Result r) override {
+    if (!result) result = r;
+  }
+
+  QString user, pass, status;
+  bool save = false;
+  bool editsEnabled = true;
+  bool progress = false;
+  std::optional<Result> result;
+};
+
+class NullSessionView : public PhoneSessionView {
+ public:
+  void setHeaderText(const QString&) override {}
+  void setFooterText(const QString&) override {}
+  void refreshCallRecords() override {}
+  void setNumberText(const QString&) override {}
+  void closeMainWindow() override {}
+};
+
+class SignInControllerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(engine.load(QString::fromUtf8(FakeEngineControl::libraryPath())));
+    fake.reset();
+    datafolder::create();
+    datafolder::createMissingFiles();
+    session.setActiveSignIn(&controller);
+    controller.open(SavedLogin{0, QString(), QStringLiteral("alice"), QString()});
+    view.pass = QStringLiteral("secret");
+  }
+  void TearDown() override { session.setActiveSignIn(nullptr); }
+  void answerDuringWait(int status) {
+    QTimer::singleShot(100, [this, status] { fake.fireRegistration(7, status); });
+  }
+
+  TempDataHome home;
+  EngineLibrary engine;
+  FakeEngineControl fake;
+  FakeServices fakes;
+  ScriptedProvisioning provisioning;
+  NullSessionView sessionView;
+  PhoneSession session{engine, fakes.services, provisioning, sessionView};
+  FakeSignInView view;
+  SignInController controller{{engine, session.registrationState(), provisioning, fakes.network,
+                               fakes.messages, QString::fromUtf8(FakeEngineControl::libraryPath())},
+                              view,
+                              nullptr};
+};
+
+TEST_F(SignInControllerTest, OpensWithTheSavedUserNamePrefilled) {
+  EXPECT_EQ(view.user, QStringLiteral("alice"));
+  EXPECT_FALSE(view.save);
+}
+
+TEST_F(SignInControllerTest, SuccessfulSignInRegistersTheTypedValuesAndCloses) {
+  view.save = true;
+  answerDuringWait(200);
+  controller.OnSignIn();
+  EXPECT_EQ(view.result, SignInView::Result::Accepted);
+  EXPECT_EQ(controller.session().login,
+            (SavedLogin{1, QString(), QStringLiteral("alice"), QStringLiteral("secret")}));
+  EXPECT_EQ(controller.session().accountId, 7);
+  EXPECT_EQ(controller.session().readyUserName, QStringLiteral("alice"));
+  const Calls calls = fake.calls();
+  ASSERT_GE(calls.size(), 3u);
+  EXPECT_EQ(calls[0], "onRegStateCallback()");
+  EXPECT_EQ(calls[1], "dll_init(3,5)");
+  EXPECT_NE(std::find(calls.begin(), calls.end(),
+                      "dll_registerAccount(sip:alice@sip.example,sip:alice@sip.example,*,alice,"
+                      "secret,null,1,60,2,15)"),
+            calls.end());
+}
+
+TEST_F(SignInControllerTest, RefusalShowsTheOutcomeAndASecondPressRestartsTheEngine) {
+  answerDuringWait(403);
+  controller.OnSignIn();
+  EXPECT_FALSE(view.result);
+  EXPECT_EQ(view.status, QStringLiteral("Wrong Username/Password"));
+  EXPECT_TRUE(view.editsEnabled);
+  EXPECT_FALSE(view.progress);
+
+  fake.reset();
+  answerDuringWait(200);
+  controller.OnSignIn();
+  const Calls calls = fake.calls();
+  ASSERT_GE(calls.size(), 2u);
+  // Shut down, reload, and again for the refusal the engine still holds.
+  EXPECT_EQ(calls[0], "dll_shutdown()");
+  EXPECT_EQ(calls[1], "dll_shutdown()");
+  EXPECT_EQ(view.result, SignInView::Result::Accepted);
+}
+
+TEST_F(SignInControllerTest, RefusedRetryStillSaysWhy) {
+  answerDuringWait(404);
+  controller.OnSignIn();
+  EXPECT_EQ(view.status, QStringLiteral("User Not Found"));
+  answerDuringWait(403);
+  controller.OnSignIn();
+  EXPECT_EQ(view.status, QStringLiteral("Wrong Username/Password"));
+  EXPECT_TRUE(view.editsEnabled);
+  EXPECT_FALSE(view.result);
+}
+
+TEST_F(SignInControllerTest, NoAnswerWithinTheWaitLeavesTheWindowOpen) {
+  controller.OnSignIn();
+  EXPECT_FALSE(view.result);
+  EXPECT_EQ(view.status, QStringLiteral("Registering...Please wait"));
+}
+
+TEST_F(SignInControllerTest, ServerNotRespondingClosesAsCancelled) {
+  provisioning.reply.reset();
+  controller.OnSignIn();
+  EXPECT_EQ(view.result, SignInView::Result::Cancelled);
+  EXPECT_TRUE(fake.calls().empty());
+}
+
+struct RefusedInput {
+  const char* name;
+  const char* user;
+  const char* pass;
+  bool internet;
+  const char* message;
+};
+
+class SignInRefusedInput : public SignInControllerTest,
+                           public ::testing::WithParamInterface<RefusedInput> {};
+
+TEST_P(SignInRefusedInput, ShowsTheMessageBeforeAnyNetworkTraffic) {
+  const RefusedInput& c = GetParam();
+  view.user = QString::fromUtf8(c.user);
+  view.pass = QString::fromUtf8(c.pass);
+  fakes.network.reachable = c.internet;
+  controller.OnSignIn();
+  EXPECT_EQ(fakes.messages.shown, QStringList{QString::fromUtf8(c.message)});
+  EXPECT_EQ(provisioning.requests, 0);
+  EXPECT_TRUE(fake.calls().empty());
+  EXPECT_FALSE(view.result);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, SignInRefusedInput,
+    ::testing::Values(
+        RefusedInput{"NoInternet", "alice", "pw", false, "Internet is not available!"},
+        RefusedInput{"EmptyUser", "", "pw", true, "Username/Password must Not be blank"},
+        RefusedInput{"EmptyPassword", "alice", "", true, "Username/Password must Not be blank"},
+        RefusedInput{"Space", "al ice", "pw", true, "Invalid Username"},
+        RefusedInput{"At", "alice@host", "pw", true, "Invalid Username"},
+        RefusedInput{"Colon", "a:b", "pw", true, "Invalid Username"},
+        RefusedInput{"Backslash", "a\\b", "pw", true, "Invalid Username"},
+        RefusedInput{"Brackets", "a[b]", "pw", true, "Invalid Username"},
+        RefusedInput{"Caret", "a^b", "pw", true, "Invalid Username"},
+        RefusedInput{"Quote", "a\"b", "pw", true, "Invalid Username"},
+        RefusedInput{"Grave", "a`b", "pw", true, "Invalid Username"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SignInUserName, OrdinaryNamesPass) {
+  for (const char* name : {"alice", "1001", "first.last", "a-b_c", "Zoë"})
+    EXPECT_TRUE(SignInController::isValidUserName(QString::fromUtf8(name))) << name;
+}
+
+}  // namespace
