@@ -1,0 +1,16 @@
+#include "controls/CZEPLabel.h"
+
+CZEPLabel::CZEPLabel(int controlId, QWidget* parent) : QLabel(parent) {
+  setProperty("controlId", controlId);
+  // Qt repaints the parent under a widget that does not fill its background,
+  // which is what erases the old text.
+  setAutoFillBackground(false);
+  setAttribute(Qt::WA_TranslucentBackground);
+  setTextColour(Qt::black);
+}
+
+void CZEPLabel::setTextColour(const QColor& colour) {
+  QPalette colours = palette();
+  colours.setColor(QPalette::WindowText, colour);
+  setPalette(colours);
+}
