@@ -1,0 +1,868 @@
+#include "Engine.h"
+
+#include <arpa/inet.h>
+#include <dirent.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <thread>
+
+namespace kestrovia {
+
+using namespace std::chrono_literals;
+using protocol::Event;
+using protocol::Field;
+using protocol::Message;
+using protocol::Request;
+
+namespace {
+
+Engine* g_engine = nullptr;  // the core's callbacks find the engine here
+
+void logf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void logf(const char* format, ...) {
+  char line[1024];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(line, sizeof line, format, args);
+  va_end(args);
+  std::fprintf(stderr, "kestrovia-engine[%d]: %s\n", static_cast<int>(::getpid()), line);
+}
+
+bool makeDirs(const std::string& path) {
+  std::string partial;
+  std::size_t at = 0;
+  while (at != std::string::npos) {
+    at = path.find('/', at + 1);
+    partial = path.substr(0, at);
+    if (partial.empty()) continue;
+    if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  }
+  return true;
+}
+
+// $XDG_DATA_HOME/Kestrovia/engine (default ~/.local/share), as the program's data folder.
+std::string dataDirectory() {
+  std::string base;
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
+    base = xdg;
+  } else if (const char* home = std::getenv("HOME"); home && *home == '/') {
+    base = std::string(home) + "/.local/share";
+  } else {
+    base = "/tmp/kestrovia-" + std::to_string(::getuid());
+  }
+  return base + "/Kestrovia/engine";
+}
+
+// 8 kHz mono 16-bit: a tone that pulses, so a recording of it is clearly audio.
+void writeToneFile(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && st.st_size > 44) return;
+  const int rate = 8000, seconds = 4;
+  std::vector<std::int16_t> samples(static_cast<std::size_t>(rate * seconds));
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    const double t = static_cast<double>(i) / rate;
+    const bool on = (i / (rate / 4)) % 2 == 0;
+    samples[i] = on ? static_cast<std::int16_t>(8000 * std::sin(2 * M_PI * 440 * t)) : 0;
+  }
+  const std::uint32_t dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
+  auto u32 = [](std::ofstream& out, std::uint32_t v) { out.write(reinterpret_cast<char*>(&v), 4); };
+  auto u16 = [](std::ofstream& out, std::uint16_t v) { out.write(reinterpret_cast<char*>(&v), 2); };
+  const std::string temporary = path + ".tmp" + std::to_string(::getpid());
+  {
+    std::ofstream out(temporary, std::ios::binary);
+    out.write("RIFF", 4);
+    u32(out, 36 + dataBytes);
+    out.write("WAVEfmt ", 8);
+    u32(out, 16);
+    u16(out, 1);
+    u16(out, 1);
+    u32(out, rate);
+    u32(out, rate * 2);
+    u16(out, 2);
+    u16(out, 16);
+    out.write("data", 4);
+    u32(out, dataBytes);
+    out.write(reinterpret_cast<const char*>(samples.data()), dataBytes);
+  }
+  std::rename(temporary.c_str(), path.c_str());
+}
+
+bool hasSoundCard() {
+  if (const char* files = std::getenv("KESTROVIA_ENGINE_FILE_AUDIO"); files && *files == '1')
+    return false;
+  std::ifstream cards("/proc/asound/cards");
+  std::string line;
+  if (!std::getline(cards, line)) return false;
+  return line.find("no soundcards") == std::string::npos;
+}
+
+// The local address the kernel would use to reach host:port (UDP connect, no packet sent).
+std::string localAddressTowards(const std::string& host, int port) {
+  addrinfo hints{};
+  hints.ai_family = AF_INET;
+  hints.ai_socktype = SOCK_DGRAM;
+  addrinfo* found = nullptr;
+  if (::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0 || !found)
+    return {};
+  std::string result;
+  const int s = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  if (s >= 0 && ::connect(s, found->ai_addr, found->ai_addrlen) == 0) {
+    sockaddr_in local{};
+    socklen_t length = sizeof local;
+    if (::getsockname(s, reinterpret_cast<sockaddr*>(&local), &length) == 0) {
+      char text[INET_ADDRSTRLEN] = {};
+      ::inet_ntop(AF_INET, &local.sin_addr, text, sizeof text);
+      result = text;
+    }
+  }
+  if (s >= 0) ::close(s);
+  ::freeaddrinfo(found);
+  return result;
+}
+
+std::string lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::string codecId(const LinphonePayloadType* type) {
+  return std::string(linphone_payload_type_get_mime_type(type)) + "/" +
+         std::to_string(linphone_payload_type_get_clock_rate(type)) + "/" +
+         std::to_string(linphone_payload_type_get_channels(type));
+}
+
+}  // namespace
+
+Engine::Engine(int fd) : m_fd(fd) {
+  g_engine = this;
+  m_dataDir = dataDirectory();
+  if (!makeDirs(m_dataDir + "/rec")) logf("cannot create %s: %s", m_dataDir.c_str(), std::strerror(errno));
+  m_toneFile = m_dataDir + "/tone-8k.wav";
+  writeToneFile(m_toneFile);
+  m_lastActivity = Clock::now();
+}
+
+void Engine::send(Event type, std::vector<Field> fields, std::uint32_t sequence) {
+  if (m_fd < 0) return;
+  const std::string frame = protocol::encode(
+      protocol::makeMessage(static_cast<std::uint8_t>(type), sequence, std::move(fields)));
+  std::size_t sent = 0;
+  while (sent < frame.size()) {
+    const ssize_t n = ::send(m_fd, frame.data() + sent, frame.size() - sent, MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      // The program is gone: no orphans.
+      ::_exit(0);
+    }
+    sent += static_cast<std::size_t>(n);
+  }
+}
+
+void Engine::reply(std::uint32_t sequence, int result) { send(Event::Reply, {result}, sequence); }
+
+bool Engine::readSocket() {
+  char buffer[16384];
+  const ssize_t n = ::recv(m_fd, buffer, sizeof buffer, MSG_DONTWAIT);
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return true;
+  if (n <= 0) return false;
+  m_lastActivity = Clock::now();
+  m_frames.append(buffer, static_cast<std::size_t>(n));
+  std::string payload, error;
+  for (;;) {
+    const auto status = m_frames.next(&payload, &error);
+    if (status == protocol::FrameReader::Status::NeedMore) return true;
+    if (status == protocol::FrameReader::Status::Broken) {
+      logf("garbled stream from Kestrovia.so (%s); leaving", error.c_str());
+      return false;
+    }
+    if (auto message = protocol::decodePayload(payload, &error))
+      handle(*message);
+    else
+      logf("dropped a malformed request: %s", error.c_str());
+  }
+}
+
+int Engine::run() {
+  send(Event::Hello, {protocol::kProtocolVersion, static_cast<int>(::getpid())});
+  while (!m_quit) {
+    int timeoutMs = busy() ? 10 : 1000;
+    pollfd fds[2] = {{m_fd, POLLIN, 0}, {m_sipFd, POLLIN, 0}};
+    const int count = m_sipFd >= 0 ? 2 : 1;
+    const int ready = ::poll(fds, count, timeoutMs);
+    if (ready < 0 && errno != EINTR) {
+      logf("poll: %s", std::strerror(errno));
+      return 1;
+    }
+    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+      if (!readSocket()) {
+        // The program closed its end (or garbled it): leave at once.
+        ::_exit(0);
+      }
+    }
+    if (count == 2 && (fds[1].revents & POLLIN)) m_lastActivity = Clock::now();
+    if (m_core) {
+      linphone_core_iterate(m_core);
+      checkRegistrationTimeouts();
+    }
+  }
+  return 0;
+}
+
+bool Engine::busy() const {
+  if (m_shuttingDown) return true;
+  if (!m_calls.empty()) return true;
+  if (m_core && linphone_core_get_calls_nb(m_core) > 0) return true;
+  for (const auto& [id, account] : m_accounts)
+    if (account.registering) return true;
+  // Give transactions (retransmissions, ACKs) a few seconds of fast iteration.
+  return Clock::now() - m_lastActivity < 3s;
+}
+
+void Engine::handle(const Message& m) {
+  switch (static_cast<Request>(m.type)) {
+    case Request::Init: return onInit(m);
+    case Request::Register: return onRegister(m);
+    case Request::Encryption: return onEncryption(m);
+    case Request::MakeCall: return onMakeCall(m);
+    case Request::Release:
+    case Request::Hold:
+    case Request::Retrieve:
+    case Request::Answer:
+    case Request::Transfer:
+    case Request::RecordStart:
+    case Request::Conference:
+    case Request::Dtmf: return onCallRequest(m);
+    case Request::RecordStop: return onRecordStop();
+    case Request::CodecPriority: return onCodecPriority(m);
+    case Request::Codecs: return onCodecs(m);
+    case Request::Shutdown: return onShutdown();
+  }
+  logf("dropped an unknown request %d", m.type);
+  reply(m.sequence, -1);
+}
+
+void Engine::onInit(const Message& m) {
+  if (!m.integer(0) || !m.integer(1) || !m.integer(2)) {
+    logf("init request with missing fields; using defaults");
+    return;
+  }
+  m_size = *m.integer(0);
+  m_sprt = *m.integer(1);
+  m_nextIncomingId = *m.integer(2);
+}
+
+bool Engine::ensureCore(const std::string& bindAddress) {
+  if (m_core) {
+    if (!bindAddress.empty() && bindAddress != m_bindAddress)
+      logf("a second registrar is reached through %s, but the engine is bound to %s",
+           bindAddress.c_str(), m_bindAddress.c_str());
+    return true;
+  }
+  const auto started = Clock::now();
+  m_bindAddress = bindAddress;
+  m_soundCard = hasSoundCard();
+  if (!m_soundCard) {
+    // Without a sound card the PulseAudio client library still starts and
+    // creates ~/.config/pulse: keep it in the engine's folder instead.
+    const std::string config = m_dataDir + "/xdg-config";
+    makeDirs(config);
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  }
+  LinphoneFactory* factory = linphone_factory_get();
+  linphone_factory_set_data_dir(factory, m_dataDir.c_str());
+  linphone_factory_set_config_dir(factory, m_dataDir.c_str());
+  LinphoneConfig* config = linphone_factory_create_config(factory, nullptr);
+  const std::string database = m_dataDir + "/linphone.db";
+  linphone_config_set_string(config, "storage", "backend", "sqlite3");
+  linphone_config_set_string(config, "storage", "uri", database.c_str());
+  linphone_config_set_string(config, "storage", "call_logs_db_uri", database.c_str());
+  linphone_config_set_string(config, "misc", "zrtp_secrets_file", (m_dataDir + "/zrtp-secrets").c_str());
+  linphone_config_set_int(config, "sip", "use_ipv6", 0);
+  linphone_config_set_int(config, "sip", "sip_random_port", m_sprt > 0 && m_sprt < 65536 ? 0 : 1);
+  linphone_config_set_int(config, "sip", "use_info", 0);
+  linphone_config_set_int(config, "sip", "use_rfc2833", 1);
+  linphone_config_set_int(config, "sip", "register_only_when_network_is_up", 0);
+  if (m_keepAliveSeconds > 0)
+    linphone_config_set_int(config, "sip", "keepalive_period", m_keepAliveSeconds * 1000);
+  if (!bindAddress.empty()) {
+    linphone_config_set_string(config, "sip", "bind_address", bindAddress.c_str());
+    linphone_config_set_string(config, "rtp", "bind_address", bindAddress.c_str());
+  }
+  linphone_config_set_int(config, "video", "automatically_initiate", 0);
+  linphone_config_set_int(config, "video", "automatically_accept", 0);
+  linphone_config_set_int(config, "video", "capture", 0);
+  linphone_config_set_int(config, "video", "display", 0);
+  linphone_config_set_int(config, "misc", "enable_basic_to_client_group_chat_room_migration", 0);
+  linphone_config_set_int(config, "misc", "max_calls", 8);
+  linphone_config_set_int(config, "net", "firewall_policy", 0);
+
+  m_core = linphone_factory_create_core_with_config_3(factory, config, nullptr);
+  linphone_config_unref(config);
+  if (!m_core) {
+    logf("cannot create the liblinphone core");
+    return false;
+  }
+  LinphoneCoreCbs* cbs = linphone_factory_create_core_cbs(factory);
+  linphone_core_cbs_set_call_state_changed(cbs, &Engine::onCallStateChanged);
+  linphone_core_cbs_set_account_registration_state_changed(cbs, &Engine::onAccountRegistration);
+  linphone_core_cbs_set_dtmf_received(cbs, &Engine::onDtmfReceived);
+  linphone_core_add_callbacks(m_core, cbs);
+  linphone_core_cbs_unref(cbs);
+
+  linphone_core_enable_ipv6(m_core, FALSE);
+  linphone_core_enable_video_capture(m_core, FALSE);
+  linphone_core_enable_video_display(m_core, FALSE);
+  LinphoneNatPolicy* nat = linphone_core_create_nat_policy(m_core);
+  linphone_nat_policy_enable_stun(nat, FALSE);
+  linphone_nat_policy_enable_ice(nat, FALSE);
+  linphone_nat_policy_enable_upnp(nat, FALSE);
+  linphone_core_set_nat_policy(m_core, nat);
+  linphone_nat_policy_unref(nat);
+
+  LinphoneTransports* transports = linphone_factory_create_transports(factory);
+  linphone_transports_set_udp_port(transports, m_sprt > 0 && m_sprt < 65536 ? m_sprt : LC_SIP_TRANSPORT_RANDOM);
+  linphone_transports_set_tcp_port(transports, LC_SIP_TRANSPORT_DISABLED);
+  linphone_transports_set_tls_port(transports, LC_SIP_TRANSPORT_DISABLED);
+  linphone_transports_set_dtls_port(transports, LC_SIP_TRANSPORT_DISABLED);
+  linphone_core_set_transports(m_core, transports);
+  linphone_transports_unref(transports);
+  linphone_core_set_audio_port(m_core, -1);  // random
+  linphone_core_set_use_rfc2833_for_dtmf(m_core, TRUE);
+  linphone_core_set_use_info_for_dtmf(m_core, FALSE);
+  linphone_core_set_ring(m_core, nullptr);
+  linphone_core_set_ringback(m_core, nullptr);
+  linphone_core_set_remote_ringback_tone(m_core, nullptr);
+  if (m_size >= 10 && m_size <= 120) linphone_core_set_upload_ptime(m_core, m_size);
+  if (!m_soundCard) {
+    linphone_core_set_use_files(m_core, TRUE);
+    linphone_core_set_play_file(m_core, m_toneFile.c_str());
+    linphone_core_set_record_file(m_core, nullptr);
+  }
+  if (linphone_core_start(m_core) != 0) {
+    logf("cannot start the liblinphone core");
+  }
+  applyEncryption();
+  applyCodecs();
+  findSipSocket();
+  if (std::getenv("KESTROVIA_ENGINE_DEBUG"))
+    logf("core ready in %lld ms, bound to %s",
+         static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count()),
+         m_bindAddress.empty() ? "any" : m_bindAddress.c_str());
+  return true;
+}
+
+// Finds the core's SIP UDP socket, so an idle engine sleeps in poll() and
+// still wakes at once for an incoming request.
+void Engine::findSipSocket() {
+  m_sipFd = -1;
+  const int port = linphone_core_get_sip_port(m_core);
+  if (port <= 0) return;
+  DIR* dir = ::opendir("/proc/self/fd");
+  if (!dir) return;
+  while (dirent* entry = ::readdir(dir)) {
+    const int fd = std::atoi(entry->d_name);
+    if (fd <= 2 || fd == m_fd || fd == ::dirfd(dir)) continue;
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    int type = 0;
+    socklen_t typeLength = sizeof type;
+    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) continue;
+    if (::getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &typeLength) != 0 || type != SOCK_DGRAM) continue;
+    int localPort = 0;
+    if (address.ss_family == AF_INET)
+      localPort = ntohs(reinterpret_cast<sockaddr_in*>(&address)->sin_port);
+    else if (address.ss_family == AF_INET6)
+      localPort = ntohs(reinterpret_cast<sockaddr_in6*>(&address)->sin6_port);
+    if (localPort == port) {
+      m_sipFd = fd;
+      break;
+    }
+  }
+  ::closedir(dir);
+  if (m_sipFd < 0) logf("SIP socket on port %d not found; iterating every 10 ms", port);
+}
+
+void Engine::onRegister(const Message& m) {
+  const auto id = m.integer(0);
+  const auto identity = m.text(1), registrar = m.text(2), realm = m.text(3), user = m.text(4),
+             password = m.text(5), proxy = m.text(6);
+  const auto one = m.integer(7), rereg = m.integer(8), rtrp = m.integer(9), keep = m.integer(10);
+  if (!id || !identity || !registrar || !realm || !user || !password || !proxy || !one || !rereg ||
+      !rtrp || !keep) {
+    logf("register request with missing fields; ignored");
+    return reply(m.sequence, -1);
+  }
+  LinphoneFactory* factory = linphone_factory_get();
+  LinphoneAddress* server = linphone_factory_create_address(factory, registrar->c_str());
+  LinphoneAddress* identityAddress = linphone_factory_create_address(factory, identity->c_str());
+  LinphoneAddress* route = proxy->empty() ? nullptr : linphone_factory_create_address(factory, proxy->c_str());
+  auto cleanup = [&] {
+    if (server) linphone_address_unref(server);
+    if (identityAddress) linphone_address_unref(identityAddress);
+    if (route) linphone_address_unref(route);
+  };
+  if (!server || !identityAddress || (!proxy->empty() && !route) || !linphone_address_get_domain(server)) {
+    logf("account %d: registrar \"%s\", identity \"%s\" or proxy \"%s\" is not a SIP URI", *id,
+         registrar->c_str(), identity->c_str(), proxy->c_str());
+    cleanup();
+    return reply(m.sequence, -1);
+  }
+  // A REGISTER request URI carries no user part.
+  linphone_address_set_username(server, nullptr);
+  const LinphoneAddress* next = route ? route : server;
+  const int nextPort = linphone_address_get_port(next) > 0 ? linphone_address_get_port(next) : 5060;
+  m_keepAliveSeconds = std::clamp(*keep, 0, 3600);
+  if (!ensureCore(localAddressTowards(linphone_address_get_domain(next), nextPort))) {
+    cleanup();
+    return reply(m.sequence, -1);
+  }
+  linphone_core_enable_keep_alive(m_core, m_keepAliveSeconds > 0);
+
+  const std::string realmText = *realm == "*" ? std::string() : *realm;
+  LinphoneAuthInfo* auth = linphone_factory_create_auth_info(
+      factory, user->c_str(), nullptr, password->c_str(), nullptr,
+      realmText.empty() ? nullptr : realmText.c_str(), linphone_address_get_domain(identityAddress));
+  linphone_core_add_auth_info(m_core, auth);
+  linphone_auth_info_unref(auth);
+
+  LinphoneAccountParams* params = linphone_core_create_account_params(m_core);
+  linphone_account_params_set_identity_address(params, identityAddress);
+  linphone_account_params_set_server_address(params, server);
+  bctbx_list_t* routes = bctbx_list_append(nullptr, const_cast<LinphoneAddress*>(next));
+  linphone_account_params_set_routes_addresses(params, routes);
+  bctbx_list_free(routes);
+  linphone_account_params_set_expires(params, *rereg > 0 ? std::clamp(*rereg, 30, 86400) : 600);
+  linphone_account_params_set_register_enabled(params, *one != 0);
+  LinphoneAccount* account = linphone_core_create_account(m_core, params);
+  linphone_account_params_unref(params);
+  cleanup();
+  Account& entry = m_accounts[*id];
+  entry.account = account;
+  entry.user = *user;
+  entry.timeoutSeconds = *rtrp > 0 ? std::clamp(*rtrp, 1, 60) : 8;
+  entry.registering = *one != 0;
+  entry.deadline = Clock::now() + std::chrono::seconds(entry.timeoutSeconds);
+  linphone_core_add_account(m_core, account);
+  if (m_accounts.size() == 1) linphone_core_set_default_account(m_core, account);
+  reply(m.sequence, 0);
+}
+
+void Engine::accountRegistration(LinphoneAccount* account, LinphoneRegistrationState state) {
+  if (m_shuttingDown) return;
+  for (auto& [id, entry] : m_accounts) {
+    if (entry.account != account) continue;
+    if (state == LinphoneRegistrationProgress) {
+      if (!entry.registering) entry.deadline = Clock::now() + std::chrono::seconds(entry.timeoutSeconds);
+      entry.registering = true;
+    } else if (state == LinphoneRegistrationOk) {
+      entry.registering = false;
+      send(Event::RegState, {id, 200});
+    } else if (state == LinphoneRegistrationFailed) {
+      const LinphoneErrorInfo* error = linphone_account_get_error_info(account);
+      int code = error ? linphone_error_info_get_protocol_code(error) : 0;
+      // No answer at all (time-out, unreachable, no route): 408.
+      if (code < 100) code = 408;
+      if (entry.registering || code != 408) send(Event::RegState, {id, code});
+      entry.registering = false;
+    }
+    return;
+  }
+}
+
+void Engine::checkRegistrationTimeouts() {
+  const auto now = Clock::now();
+  for (auto& [id, entry] : m_accounts) {
+    if (entry.registering && now >= entry.deadline) {
+      logf("account %d: no answer from the registrar within %d s", id, entry.timeoutSeconds);
+      entry.registering = false;
+      send(Event::RegState, {id, 408});
+    }
+  }
+}
+
+void Engine::onEncryption(const Message& m) {
+  m_sipEncryption = m.integer(0).value_or(0) != 0;
+  m_rtpEncryption = m.integer(1).value_or(0) != 0;
+  if (m_sipEncryption && !m_warnedSipEncryption) {
+    logf("SIP encryption was asked for, but this engine has no SIP encryption it can honour; "
+         "signalling stays plain SIP over UDP (see sipengine/README)");
+    m_warnedSipEncryption = true;
+  }
+  if (m_core) applyEncryption();
+}
+
+void Engine::applyEncryption() {
+  linphone_core_set_media_encryption(m_core, m_rtpEncryption ? LinphoneMediaEncryptionSRTP
+                                                             : LinphoneMediaEncryptionNone);
+  linphone_core_set_media_encryption_mandatory(m_core, m_rtpEncryption);
+}
+
+std::vector<std::string> Engine::codecIds() {
+  std::vector<std::string> ids;
+  bctbx_list_t* types = linphone_core_get_audio_payload_types(m_core);
+  for (bctbx_list_t* it = types; it; it = bctbx_list_next(it)) {
+    auto* type = static_cast<LinphonePayloadType*>(bctbx_list_get_data(it));
+    ids.push_back(codecId(type));
+  }
+  bctbx_list_free_with_data(types, reinterpret_cast<bctbx_list_free_func>(linphone_payload_type_unref));
+  return ids;
+}
+
+void Engine::applyCodecs() {
+  if (!m_core || m_codecPriorities.empty()) return;
+  bctbx_list_t* types = linphone_core_get_audio_payload_types(m_core);
+  std::vector<std::pair<LinphonePayloadType*, int>> ordered;  // priority -1: not mentioned
+  std::vector<bool> used(m_codecPriorities.size(), false);
+  for (bctbx_list_t* it = types; it; it = bctbx_list_next(it)) {
+    auto* type = static_cast<LinphonePayloadType*>(bctbx_list_get_data(it));
+    const std::string id = lower(codecId(type));
+    int priority = -1;
+    for (std::size_t k = 0; k < m_codecPriorities.size(); ++k)
+      if (lower(m_codecPriorities[k].first) == id) {
+        priority = m_codecPriorities[k].second;
+        used[k] = true;
+      }
+    if (priority == 0) linphone_payload_type_enable(type, FALSE);
+    if (priority > 0) linphone_payload_type_enable(type, TRUE);
+    ordered.emplace_back(type, priority);
+  }
+  std::stable_sort(ordered.begin(), ordered.end(),
+                   [](const auto& a, const auto& b) { return a.second > b.second && a.second > 0; });
+  bctbx_list_t* list = nullptr;
+  for (const auto& entry : ordered) list = bctbx_list_append(list, entry.first);
+  linphone_core_set_audio_payload_types(m_core, list);
+  bctbx_list_free(list);
+  bctbx_list_free_with_data(types, reinterpret_cast<bctbx_list_free_func>(linphone_payload_type_unref));
+  for (std::size_t k = 0; k < used.size(); ++k)
+    if (!used[k] && m_warnedCodecs.insert(lower(m_codecPriorities[k].first)).second)
+      logf("codec \"%s\" is not offered by this engine; its priority is ignored",
+           m_codecPriorities[k].first.c_str());
+}
+
+void Engine::onCodecPriority(const Message& m) {
+  const auto id = m.text(0);
+  const auto priority = m.integer(1);
+  if (!id || !priority) return logf("codec priority request with missing fields; ignored");
+  bool found = false;
+  for (auto& entry : m_codecPriorities)
+    if (lower(entry.first) == lower(*id)) {
+      entry.second = std::clamp(*priority, 0, 255);
+      found = true;
+    }
+  if (!found) m_codecPriorities.emplace_back(*id, std::clamp(*priority, 0, 255));
+  applyCodecs();
+}
+
+void Engine::onCodecs(const Message& m) {
+  if (!m_core) ensureCore({});
+  std::vector<Field> fields;
+  for (const auto& id : codecIds())
+    if (fields.size() < protocol::kMaxFields) fields.emplace_back(id);
+  send(Event::Codecs, std::move(fields), m.sequence);
+}
+
+Engine::Call* Engine::findCall(LinphoneCall* call) {
+  for (auto& [id, entry] : m_calls)
+    if (entry.call == call) return &entry;
+  return nullptr;
+}
+
+Engine::Call* Engine::findCall(int id) {
+  auto it = m_calls.find(id);
+  return it == m_calls.end() ? nullptr : &it->second;
+}
+
+void Engine::setRecordFile(LinphoneCallParams* params, Call& call) {
+  call.recordFile = m_dataDir + "/rec/call-" + std::to_string(::getpid()) + "-" +
+                    std::to_string(call.id) + ".wav";
+  linphone_call_params_set_record_file(params, call.recordFile.c_str());
+}
+
+void Engine::onMakeCall(const Message& m) {
+  const auto id = m.integer(0), accountId = m.integer(1);
+  const auto uri = m.text(2);
+  if (!id || !accountId || !uri) {
+    logf("make-call request with missing fields; ignored");
+    return reply(m.sequence, -1);
+  }
+  auto account = m_accounts.find(*accountId);
+  if (!m_core || account == m_accounts.end()) {
+    logf("call %d: account %d is not registered with this engine", *id, *accountId);
+    return reply(m.sequence, -1);
+  }
+  LinphoneAddress* address = linphone_core_interpret_url(m_core, uri->c_str());
+  if (!address) {
+    logf("call %d: \"%s\" is not a callable address", *id, uri->c_str());
+    return reply(m.sequence, -1);
+  }
+  linphone_core_set_default_account(m_core, account->second.account);
+  Call entry;
+  entry.id = *id;
+  entry.outgoing = true;
+  LinphoneCallParams* params = linphone_core_create_call_params(m_core, nullptr);
+  setRecordFile(params, entry);
+  m_inviting = true;
+  LinphoneCall* call = linphone_core_invite_address_with_params(m_core, address, params);
+  m_inviting = false;
+  linphone_call_params_unref(params);
+  linphone_address_unref(address);
+  if (!call) {
+    logf("call %d: liblinphone refused to call \"%s\"", *id, uri->c_str());
+    return reply(m.sequence, -1);
+  }
+  entry.call = linphone_call_ref(call);
+  m_calls[*id] = entry;
+  reply(m.sequence, 0);
+  reportState(m_calls[*id], 1);
+}
+
+void Engine::reportState(Call& call, int state) {
+  if (call.reportedEnd) return;
+  if (state == 3) {
+    if (call.reportedRinging) return;
+    call.reportedRinging = true;
+  }
+  if (state == 5) {
+    if (call.reportedConnected) return;
+    if (call.outgoing && !call.reportedRinging) reportState(call, 3);
+    call.reportedConnected = true;
+  }
+  if (state == 6) call.reportedEnd = true;
+  send(Event::CallState, {call.id, state});
+}
+
+void Engine::onCallRequest(const Message& m) {
+  const auto type = static_cast<Request>(m.type);
+  const auto id = m.integer(0);
+  if (!id) return logf("call request %d with missing call id; ignored", m.type);
+  Call* call = findCall(*id);
+  if (!call || call->reportedEnd) {
+    logf("request %d for unknown or ended call %d; ignored", m.type, *id);
+    return;
+  }
+  LinphoneCall* c = call->call;
+  switch (type) {
+    case Request::Release:
+      linphone_call_terminate(c);
+      break;
+    case Request::Hold:
+      call->holdRequested = true;
+      if (linphone_call_pause(c) != 0) logf("call %d cannot be held in its state", *id);
+      break;
+    case Request::Retrieve:
+      call->holdRequested = false;
+      if (linphone_call_resume(c) != 0) logf("call %d cannot be retrieved in its state", *id);
+      break;
+    case Request::Answer: {
+      const int status = m.integer(1).value_or(200);
+      if (linphone_call_get_state(c) != LinphoneCallStateIncomingReceived &&
+          linphone_call_get_state(c) != LinphoneCallStateIncomingEarlyMedia) {
+        logf("call %d is not ringing; answer ignored", *id);
+        break;
+      }
+      if (status >= 200 && status < 300) {
+        // 4 first: accepting may reach Connected (5) before it returns.
+        reportState(*call, 4);
+        LinphoneCallParams* params = linphone_core_create_call_params(m_core, c);
+        setRecordFile(params, *call);
+        if (linphone_call_accept_with_params(c, params) != 0) logf("call %d could not be answered", *id);
+        linphone_call_params_unref(params);
+      } else if (status >= 300 && status < 700) {
+        const LinphoneReason reason = status == 486   ? LinphoneReasonBusy
+                                      : status == 404 ? LinphoneReasonNotFound
+                                                      : LinphoneReasonDeclined;
+        linphone_call_decline(c, reason);
+      } else {
+        logf("call %d: answer status %d is not a final status; ignored", *id, status);
+      }
+      break;
+    }
+    case Request::Transfer: {
+      const auto uri = m.text(1);
+      LinphoneAddress* target = uri ? linphone_core_interpret_url(m_core, uri->c_str()) : nullptr;
+      if (!target) {
+        logf("call %d: transfer target is not a SIP address; ignored", *id);
+        break;
+      }
+      if (linphone_call_transfer_to(c, target) != 0) logf("call %d cannot be transferred", *id);
+      linphone_address_unref(target);
+      break;
+    }
+    case Request::RecordStart: {
+      const auto path = m.text(1);
+      if (!path || path->empty()) break;
+      if (call->recordFile.empty()) {
+        logf("call %d was not set up for recording", *id);
+        break;
+      }
+      call->recordTarget = *path;
+      linphone_call_start_recording(c);
+      call->recording = true;
+      break;
+    }
+    case Request::Conference:
+      // The result is not reliable in 5.1 (it fails while the call joins):
+      // check that the call is in a conference afterwards.
+      linphone_core_add_to_conference(m_core, c);
+      if (!linphone_call_get_conference(c)) logf("call %d cannot join the conference", *id);
+      break;
+    case Request::Dtmf: {
+      const auto digit = m.text(1);
+      const char d = digit && !digit->empty() ? (*digit)[0] : 0;
+      if (!d || !std::strchr("0123456789*#ABCDabcd", d)) {
+        logf("call %d: \"%s\" is not a DTMF digit; ignored", *id, digit ? digit->c_str() : "");
+        break;
+      }
+      linphone_call_send_dtmf(c, static_cast<char>(std::toupper(static_cast<unsigned char>(d))));
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void Engine::finishRecording(Call& call) {
+  if (!call.recording) return;
+  call.recording = false;
+  if (linphone_call_get_state(call.call) != LinphoneCallStateReleased) linphone_call_stop_recording(call.call);
+  if (call.recordTarget.empty()) return;
+  if (std::rename(call.recordFile.c_str(), call.recordTarget.c_str()) != 0) {
+    // Another file system: copy.
+    std::ifstream in(call.recordFile, std::ios::binary);
+    std::ofstream out(call.recordTarget, std::ios::binary);
+    out << in.rdbuf();
+    if (!out) logf("cannot write the recording to %s", call.recordTarget.c_str());
+    ::unlink(call.recordFile.c_str());
+  }
+}
+
+void Engine::onRecordStop() {
+  for (auto& [id, call] : m_calls) finishRecording(call);
+}
+
+void Engine::onShutdown() {
+  m_shuttingDown = true;
+  if (m_core) {
+    for (auto& [id, call] : m_calls)
+      if (!call.reportedEnd) linphone_call_terminate(call.call);
+    for (auto& [id, entry] : m_accounts) {
+      LinphoneAccountParams* params = linphone_account_params_clone(linphone_account_get_params(entry.account));
+      linphone_account_params_set_register_enabled(params, FALSE);
+      linphone_account_set_params(entry.account, params);
+      linphone_account_params_unref(params);
+    }
+    const auto deadline = Clock::now() + 1500ms;
+    while (Clock::now() < deadline) {
+      linphone_core_iterate(m_core);
+      bool done = true;
+      for (auto& [id, entry] : m_accounts) {
+        const auto state = linphone_account_get_state(entry.account);
+        if (state == LinphoneRegistrationProgress || state == LinphoneRegistrationOk) done = false;
+      }
+      for (auto& [id, call] : m_calls)
+        if (!call.reportedEnd) done = false;
+      if (done) break;
+      std::this_thread::sleep_for(5ms);
+    }
+  }
+  ::close(m_fd);
+  ::_exit(0);
+}
+
+void Engine::onCallStateChanged(LinphoneCore*, LinphoneCall* call, LinphoneCallState state, const char*) {
+  if (g_engine) g_engine->callStateChanged(call, state);
+}
+void Engine::onAccountRegistration(LinphoneCore*, LinphoneAccount* account,
+                                   LinphoneRegistrationState state, const char*) {
+  if (g_engine) g_engine->accountRegistration(account, state);
+}
+void Engine::onDtmfReceived(LinphoneCore*, LinphoneCall* call, int dtmf) {
+  if (!g_engine) return;
+  if (Call* entry = g_engine->findCall(call)) g_engine->send(Event::DtmfDigit, {entry->id, dtmf});
+}
+
+void Engine::callStateChanged(LinphoneCall* call, LinphoneCallState state) {
+  m_lastActivity = Clock::now();
+  Call* entry = findCall(call);
+  if (!entry) {
+    if (state == LinphoneCallStateIncomingReceived) {
+      // Refuse requests for another user before they ring (scanners probe SIP ports).
+      const LinphoneAddress* to = linphone_call_get_to_address(call);
+      const char* user = to ? linphone_address_get_username(to) : nullptr;
+      bool ours = false;
+      for (const auto& [id, account] : m_accounts)
+        if (user && account.user == user) ours = true;
+      if (!ours || m_shuttingDown) {
+        logf("refused an incoming call for \"%s\" (404)", user ? user : "");
+        linphone_call_decline(call, LinphoneReasonNotFound);
+        return;
+      }
+      Call added;
+      added.id = m_nextIncomingId++;
+      added.call = linphone_call_ref(call);
+      m_calls[added.id] = added;
+      char* remote = linphone_call_get_remote_address_as_string(call);
+      const std::string remoteUri = remote ? remote : "";
+      bctbx_free(remote);
+      reportState(m_calls[added.id], 2);
+      send(Event::CallIncoming, {added.id, remoteUri});
+      return;
+    }
+    if (state == LinphoneCallStateOutgoingInit && !m_inviting) {
+      // A call liblinphone places itself: the transferee side of a blind transfer.
+      Call added;
+      added.id = m_nextIncomingId++;
+      added.outgoing = true;
+      added.call = linphone_call_ref(call);
+      m_calls[added.id] = added;
+      reportState(m_calls[added.id], 1);
+    }
+    return;
+  }
+  switch (state) {
+    case LinphoneCallStateOutgoingRinging:
+    case LinphoneCallStateOutgoingEarlyMedia:
+      reportState(*entry, 3);
+      break;
+    case LinphoneCallStateConnected:
+    case LinphoneCallStateStreamsRunning:
+      reportState(*entry, 5);
+      break;
+    case LinphoneCallStatePaused:
+      if (entry->holdRequested) {
+        entry->holdRequested = false;
+        send(Event::HoldConfirm, {entry->id});
+      }
+      break;
+    case LinphoneCallStateEnd:
+    case LinphoneCallStateError:
+      finishRecording(*entry);
+      reportState(*entry, 6);
+      break;
+    case LinphoneCallStateReleased: {
+      finishRecording(*entry);
+      reportState(*entry, 6);
+      if (!entry->recordFile.empty()) ::unlink(entry->recordFile.c_str());
+      linphone_call_unref(entry->call);
+      m_calls.erase(entry->id);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+}  // namespace kestrovia

@@ -1,0 +1,109 @@
+#pragma once
+
+// kestrovia-engine: owns one liblinphone core on its only thread, iterates it
+// and talks to Kestrovia.so over the inherited socket (see Protocol.h).
+
+#include <linphone/core.h>
+
+#include <chrono>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "../protocol/Protocol.h"
+
+namespace kestrovia {
+
+class Engine {
+ public:
+  explicit Engine(int fd);
+  int run();
+
+ private:
+  using Clock = std::chrono::steady_clock;
+
+  struct Account {
+    LinphoneAccount* account = nullptr;
+    std::string user;
+    int timeoutSeconds = 8;
+    bool registering = false;
+    Clock::time_point deadline{};
+  };
+  struct Call {
+    int id = 0;
+    LinphoneCall* call = nullptr;
+    bool outgoing = false;
+    bool reportedRinging = false;
+    bool reportedConnected = false;
+    bool reportedEnd = false;
+    bool holdRequested = false;
+    bool recording = false;
+    std::string recordFile;    // the per-call file liblinphone records into
+    std::string recordTarget;  // where dll_callRecording_start asked for it
+  };
+
+  // Socket side.
+  bool readSocket();
+  void handle(const protocol::Message& message);
+  void send(protocol::Event type, std::vector<protocol::Field> fields, std::uint32_t sequence = 0);
+  void reply(std::uint32_t sequence, int result);
+
+  // Requests.
+  void onInit(const protocol::Message& m);
+  void onRegister(const protocol::Message& m);
+  void onEncryption(const protocol::Message& m);
+  void onMakeCall(const protocol::Message& m);
+  void onCallRequest(const protocol::Message& m);
+  void onRecordStop();
+  void onCodecPriority(const protocol::Message& m);
+  void onCodecs(const protocol::Message& m);
+  void onShutdown();
+
+  // The core.
+  bool ensureCore(const std::string& bindAddress);
+  void findSipSocket();
+  void applyCodecs();
+  void applyEncryption();
+  std::vector<std::string> codecIds();
+  Call* findCall(LinphoneCall* call);
+  Call* findCall(int id);
+  void setRecordFile(LinphoneCallParams* params, Call& call);
+  void finishRecording(Call& call);
+  void reportState(Call& call, int state);
+  bool busy() const;
+  void checkRegistrationTimeouts();
+
+  static void onCallStateChanged(LinphoneCore* core, LinphoneCall* call, LinphoneCallState state,
+                                 const char* message);
+  static void onAccountRegistration(LinphoneCore* core, LinphoneAccount* account,
+                                    LinphoneRegistrationState state, const char* message);
+  static void onDtmfReceived(LinphoneCore* core, LinphoneCall* call, int dtmf);
+  void callStateChanged(LinphoneCall* call, LinphoneCallState state);
+  void accountRegistration(LinphoneAccount* account, LinphoneRegistrationState state);
+
+  int m_fd;
+  protocol::FrameReader m_frames;
+  std::string m_dataDir;
+  std::string m_toneFile;
+  LinphoneCore* m_core = nullptr;
+  std::string m_bindAddress;
+  int m_sipFd = -1;
+  int m_size = 0, m_sprt = 0;
+  int m_nextIncomingId = 100000;
+  bool m_sipEncryption = false, m_rtpEncryption = false;
+  bool m_inviting = false;
+  bool m_shuttingDown = false;
+  bool m_quit = false;
+  bool m_warnedSipEncryption = false;
+  bool m_soundCard = false;
+  std::set<std::string> m_warnedCodecs;
+  int m_keepAliveSeconds = 0;
+  std::vector<std::pair<std::string, int>> m_codecPriorities;
+  std::map<int, Account> m_accounts;
+  std::map<int, Call> m_calls;
+  Clock::time_point m_lastActivity{};
+};
+
+}  // namespace kestrovia

@@ -1,0 +1,344 @@
+// Real calls through Kamailio between Kestrovia.so in this process (alice)
+// and kestrovia-testpeer children (bob and carol answer, dave only rings).
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "SipTestSupport.h"
+
+using namespace siptest;
+
+namespace {
+
+// A bare UAS on a 127.0.0.1 port that keeps every INVITE it gets and answers
+// it 486, so the offer can be read.
+class Probe {
+ public:
+  Probe() {
+    m_socket = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(m_socket, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t length = sizeof a;
+    ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&a), &length);
+    m_port = ntohs(a.sin_port);
+  }
+  ~Probe() { ::close(m_socket); }
+  int port() const { return m_port; }
+
+  // Waits for an INVITE, answers 486 and returns it.
+  std::string takeInvite(std::chrono::milliseconds wait) {
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    while (std::chrono::steady_clock::now() < deadline) {
+      pollfd p{m_socket, POLLIN, 0};
+      if (::poll(&p, 1, 100) != 1) continue;
+      char buffer[8192];
+      sockaddr_in from{};
+      socklen_t length = sizeof from;
+      const ssize_t n = ::recvfrom(m_socket, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &length);
+      if (n <= 0) continue;
+      const std::string request(buffer, static_cast<std::size_t>(n));
+      if (request.rfind("INVITE ", 0) != 0) continue;
+      std::istringstream lines(request);
+      std::string line, response = "SIP/2.0 486 Busy Here\r\n";
+      while (std::getline(lines, line) && line != "\r") {
+        const std::string name = lower(line.substr(0, line.find(':')));
+        if (name == "via" || name == "from" || name == "call-id" || name == "cseq") response += line + "\n";
+        if (name == "to") response += line.substr(0, line.size() - 1) + ";tag=probe\r\n";
+      }
+      response += "Content-Length: 0\r\n\r\n";
+      ::sendto(m_socket, response.data(), response.size(), 0, reinterpret_cast<sockaddr*>(&from), length);
+      return request;
+    }
+    return {};
+  }
+
+ private:
+  static std::string lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+  }
+  int m_socket = -1;
+  int m_port = 0;
+};
+
+std::string stateLine(int call, int state) {
+  return "state " + std::to_string(call) + " " + std::to_string(state);
+}
+
+// The states reported for `call` among `lines`, in order.
+std::vector<int> statesOf(const std::vector<std::string>& lines, int call) {
+  std::vector<int> states;
+  for (const auto& l : lines) {
+    const auto f = split(l);
+    if (f.size() == 3 && f[0] == "state" && f[1] == std::to_string(call)) states.push_back(std::stoi(f[2]));
+  }
+  return states;
+}
+
+// The call id of the first line starting with `prefix` at or after `from` in `events`.
+int callIdOf(Events& events, const std::string& prefix, const std::string& suffix, int from = 0) {
+  const int at = events.waitFor(
+      [&](const std::string& l) {
+        return l.rfind(prefix, 0) == 0 && l.size() >= suffix.size() &&
+               l.compare(l.size() - suffix.size(), suffix.size(), suffix) == 0;
+      },
+      8s, from);
+  if (at < 0) return -1;
+  return std::stoi(split(events.lines()[static_cast<std::size_t>(at)])[1]);
+}
+
+class Calls : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    s_home = makeTempDir("kestrovia-calls");
+    ::setenv("HOME", s_home.c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (s_home + "/data").c_str(), 1);
+    s_server = new Kamailio;
+    Engine& engine = Engine::get();
+    s_account = engine.signIn(*s_server, "alice");
+    s_bob = new Peer(*s_server, "bob");
+    s_carol = new Peer(*s_server, "carol");
+    s_dave = new Peer(*s_server, "dave", {"--no-answer"});
+    ASSERT_GE(engine.events().waitFor("reg " + std::to_string(s_account) + " 200", 5s), 0);
+    for (Peer* peer : {s_bob, s_carol, s_dave})
+      ASSERT_GE(peer->events().waitFor([](const std::string& l) { return l.rfind("reg ", 0) == 0 && l.find(" 200") != std::string::npos; }, 8s), 0);
+  }
+  static void TearDownTestSuite() {
+    Engine::get().dll_shutdown();
+    delete s_bob;
+    delete s_carol;
+    delete s_dave;
+    delete s_server;
+    std::filesystem::remove_all(s_home);
+  }
+  void SetUp() override { m_from = events.size(); }
+
+  // Calls `user`, waits for state 5 and returns the call id.
+  int connect(const std::string& user) {
+    const int from = events.size();
+    const int call = engine.dll_makeCall(s_account, s_server->uri(user).c_str());
+    EXPECT_GT(call, 0);
+    EXPECT_GE(events.waitFor(stateLine(call, 5), 8s, from), 0) << ::testing::PrintToString(events.lines());
+    return call;
+  }
+  void hangUp(int call) {
+    engine.dll_releaseCall(call);
+    EXPECT_GE(events.waitFor(stateLine(call, 6), 8s), 0);
+  }
+
+  Engine& engine = Engine::get();
+  Events& events = Engine::get().events();
+  int m_from = 0;
+  static inline Kamailio* s_server = nullptr;
+  static inline Peer *s_bob = nullptr, *s_carol = nullptr, *s_dave = nullptr;
+  static inline int s_account = -1;
+  static inline std::string s_home;
+};
+
+TEST_F(Calls, OutgoingCallReports1356InOrder) {
+  const int peerFrom = s_bob->events().size();
+  const int call = connect("bob");
+  const int bobCall = callIdOf(s_bob->events(), "incoming ", "", peerFrom);
+  EXPECT_GT(bobCall, 0);
+  hangUp(call);
+  EXPECT_EQ(statesOf(events.lines(), call), (std::vector<int>{1, 3, 5, 6}));
+  ASSERT_GE(s_bob->events().waitFor(stateLine(bobCall, 6), 5s, peerFrom), 0);
+  EXPECT_EQ(statesOf(s_bob->events().lines(), bobCall), (std::vector<int>{2, 4, 5, 6}));
+  // The incoming-call callback names the caller.
+  EXPECT_GE(s_bob->events().waitFor([](const std::string& l) { return l.find("sip:alice@127.0.0.1") != std::string::npos; }, 1s, peerFrom), 0);
+}
+
+TEST_F(Calls, IncomingCallAnswered) {
+  s_dave->command("call " + s_server->uri("alice"));
+  const int call = callIdOf(events, "incoming ", "", m_from);
+  ASSERT_GT(call, 0);
+  EXPECT_NE(events.lines()[static_cast<std::size_t>(events.waitFor([](const std::string& l) { return l.rfind("incoming ", 0) == 0; }, 1s, m_from))].find("sip:dave@"), std::string::npos);
+  engine.dll_answerCall(call, 200);
+  ASSERT_GE(events.waitFor(stateLine(call, 5), 5s, m_from), 0);
+  hangUp(call);
+  // State 2 comes before the incoming-call callback (Part 3.1 places the call first).
+  EXPECT_EQ(statesOf(events.lines(), call), (std::vector<int>{2, 4, 5, 6}));
+  const auto lines = events.lines();
+  int stateTwo = -1, incoming = -1;
+  for (int i = m_from; i < static_cast<int>(lines.size()); ++i) {
+    if (lines[static_cast<std::size_t>(i)] == stateLine(call, 2) && stateTwo < 0) stateTwo = i;
+    if (lines[static_cast<std::size_t>(i)].rfind("incoming " + std::to_string(call) + " ", 0) == 0 && incoming < 0) incoming = i;
+  }
+  EXPECT_LT(stateTwo, incoming);
+}
+
+TEST_F(Calls, HoldAndRetrieve) {
+  const int call = connect("bob");
+  engine.dll_holdCall(call);
+  EXPECT_GE(events.waitFor("hold " + std::to_string(call), 5s, m_from), 0);
+  engine.dll_retrieveCall(call);
+  // After retrieving, media flows again: a digit gets through.
+  std::this_thread::sleep_for(300ms);
+  const int peerFrom = s_bob->events().size();
+  engine.dll_dialDtmf(call, "9", 1);
+  EXPECT_GE(s_bob->events().waitFor([](const std::string& l) { return l.rfind("dtmf ", 0) == 0 && l.substr(l.size() - 3) == " 57"; }, 5s, peerFrom), 0);
+  hangUp(call);
+  EXPECT_EQ(statesOf(events.lines(), call), (std::vector<int>{1, 3, 5, 6}));
+}
+
+TEST_F(Calls, DtmfBothWays) {
+  const int peerFrom = s_bob->events().size();
+  const int call = connect("bob");
+  const int bobCall = callIdOf(s_bob->events(), "state ", " 5", peerFrom);
+  ASSERT_GT(bobCall, 0);
+  engine.dll_dialDtmf(call, "5", 1);
+  EXPECT_GE(s_bob->events().waitFor("dtmf " + std::to_string(bobCall) + " 53", 5s, peerFrom), 0);
+  engine.dll_dialDtmf(call, "#", 1);
+  EXPECT_GE(s_bob->events().waitFor("dtmf " + std::to_string(bobCall) + " 35", 5s, peerFrom), 0);
+  engine.dll_dialDtmf(call, "x", 1);  // not a digit: refused, nothing sent
+  s_bob->command("dtmf " + std::to_string(bobCall) + " 7");
+  EXPECT_GE(events.waitFor("dtmf " + std::to_string(call) + " 55", 5s, m_from), 0);
+  hangUp(call);
+}
+
+TEST_F(Calls, BlindTransferToAThirdAccount) {
+  const int bobFrom = s_bob->events().size(), carolFrom = s_carol->events().size();
+  const int call = connect("bob");
+  engine.dll_xferCall(call, s_server->uri("carol").c_str());
+  // Our leg ends; bob calls carol, who answers.
+  EXPECT_GE(events.waitFor(stateLine(call, 6), 8s, m_from), 0);
+  EXPECT_GE(s_carol->events().waitFor([](const std::string& l) { return l.rfind("incoming ", 0) == 0 && l.find("sip:bob@") != std::string::npos; }, 8s, carolFrom), 0);
+  const int bobNewCall = callIdOf(s_bob->events(), "state ", " 1", bobFrom);
+  ASSERT_GT(bobNewCall, 0);
+  EXPECT_GE(s_bob->events().waitFor(stateLine(bobNewCall, 5), 8s, bobFrom), 0);
+  s_bob->command("release " + std::to_string(bobNewCall));
+  EXPECT_GE(s_bob->events().waitFor(stateLine(bobNewCall, 6), 8s, bobFrom), 0);
+}
+
+TEST_F(Calls, ThreePartyConference) {
+  const int first = connect("bob");
+  const int second = connect("carol");
+  engine.dll_callConference(first);
+  engine.dll_callConference(second);
+  // Both legs stay up in the conference.
+  std::this_thread::sleep_for(1500ms);
+  EXPECT_LT(events.waitFor(stateLine(first, 6), 0ms, m_from), 0);
+  EXPECT_LT(events.waitFor(stateLine(second, 6), 0ms, m_from), 0);
+  hangUp(first);
+  hangUp(second);
+}
+
+TEST_F(Calls, RecordingHoldsAudio) {
+  const int call = connect("bob");
+  const std::string path = s_home + "/recording.wav";
+  engine.dll_callRecording_start(call, path.c_str());
+  std::this_thread::sleep_for(2s);
+  engine.dll_callRecording_stop();
+  std::this_thread::sleep_for(300ms);
+  hangUp(call);
+  std::this_thread::sleep_for(200ms);
+  std::ifstream in(path, std::ios::binary);
+  ASSERT_TRUE(in) << path;
+  std::string wav((std::istreambuf_iterator<char>(in)), {});
+  ASSERT_GT(wav.size(), 44u + 8000u) << "at least half a second of 8 kHz 16-bit audio";
+  EXPECT_EQ(wav.substr(0, 4), "RIFF");
+  EXPECT_EQ(wav.substr(8, 4), "WAVE");
+  int loud = 0;
+  for (std::size_t i = 44; i + 1 < wav.size(); i += 2) {
+    const auto sample = static_cast<std::int16_t>(static_cast<unsigned char>(wav[i]) | (static_cast<unsigned char>(wav[i + 1]) << 8));
+    if (std::abs(sample) > 1000) ++loud;
+  }
+  EXPECT_GT(loud, 1000) << "the recording is silent";
+}
+
+TEST_F(Calls, CodecOrderIsVisibleInTheOffer) {
+  Probe probe;
+  engine.dll_setCodecPriority("PCMA/8000/1", 255);
+  engine.dll_setCodecPriority("PCMU/8000/1", 254);
+  engine.dll_setCodecPriority("G723/8000/1", 253);  // unknown here: ignored
+  engine.dll_setCodecPriority("GSM/8000/1", 0);
+  const int call = engine.dll_makeCall(s_account, ("sip:probe@127.0.0.1:" + std::to_string(probe.port())).c_str());
+  ASSERT_GT(call, 0);
+  const std::string invite = probe.takeInvite(5s);
+  ASSERT_FALSE(invite.empty());
+  const auto m = invite.find("m=audio ");
+  ASSERT_NE(m, std::string::npos);
+  const std::string mline = invite.substr(m, invite.find('\r', m) - m);
+  const auto fields = split(mline);
+  ASSERT_GE(fields.size(), 5u) << mline;
+  EXPECT_EQ(fields[3], "8") << mline;  // PCMA first
+  EXPECT_EQ(fields[4], "0") << mline;  // then PCMU
+  EXPECT_EQ(mline.find(" 3 "), std::string::npos) << "GSM is disabled: " << mline;
+  // Everything stays on the loopback address.
+  EXPECT_NE(invite.find("c=IN IP4 127.0.0.1"), std::string::npos);
+  EXPECT_GE(events.waitFor(stateLine(call, 6), 8s, m_from), 0);
+  engine.dll_setCodecPriority("PCMU/8000/1", 255);
+  engine.dll_setCodecPriority("PCMA/8000/1", 254);
+}
+
+TEST_F(Calls, RtpEncryptionSwitchMeansSrtp) {
+  Probe probe;
+  engine.dll_setRTPEncryptionConfiguration2(1, "key");
+  const int call = engine.dll_makeCall(s_account, ("sip:probe@127.0.0.1:" + std::to_string(probe.port())).c_str());
+  const std::string invite = probe.takeInvite(5s);
+  EXPECT_NE(invite.find("RTP/SAVP"), std::string::npos) << invite;
+  EXPECT_NE(invite.find("a=crypto:"), std::string::npos) << invite;
+  EXPECT_GE(events.waitFor(stateLine(call, 6), 8s, m_from), 0);
+  {
+    // A real SRTP call with a peer that has it on too.
+    Peer erin(*s_server, "erin", {"--srtp"});
+    ASSERT_GE(erin.events().waitFor([](const std::string& l) { return l.rfind("reg ", 0) == 0 && l.find(" 200") != std::string::npos; }, 8s), 0);
+    const int secure = connect("erin");
+    hangUp(secure);
+  }
+  engine.dll_setRTPEncryptionConfiguration(0, 0, 0, 0, 0, 0, 0);
+  const int plain = engine.dll_makeCall(s_account, ("sip:probe@127.0.0.1:" + std::to_string(probe.port())).c_str());
+  const std::string offer = probe.takeInvite(5s);
+  EXPECT_EQ(offer.find("a=crypto:"), std::string::npos);
+  EXPECT_GE(events.waitFor(stateLine(plain, 6), 8s, m_from), 0);
+}
+
+TEST_F(Calls, ReleaseInEveryState) {
+  // Calling: released before any answer.
+  int call = engine.dll_makeCall(s_account, s_server->uri("dave").c_str());
+  engine.dll_releaseCall(call);
+  EXPECT_GE(events.waitFor(stateLine(call, 6), 8s, m_from), 0);
+  // Ringing.
+  call = engine.dll_makeCall(s_account, s_server->uri("dave").c_str());
+  ASSERT_GE(events.waitFor(stateLine(call, 3), 8s, m_from), 0);
+  engine.dll_releaseCall(call);
+  EXPECT_GE(events.waitFor(stateLine(call, 6), 8s, m_from), 0);
+  // Connected, and held.
+  call = connect("bob");
+  hangUp(call);
+  call = connect("bob");
+  engine.dll_holdCall(call);
+  ASSERT_GE(events.waitFor("hold " + std::to_string(call), 5s, m_from), 0);
+  hangUp(call);
+  // Incoming (rejected) and answering.
+  s_dave->command("call " + s_server->uri("alice"));
+  call = callIdOf(events, "incoming ", "", events.size());
+  ASSERT_GT(call, 0);
+  engine.dll_releaseCall(call);
+  EXPECT_GE(events.waitFor(stateLine(call, 6), 8s, m_from), 0);
+  const int from = events.size();
+  s_dave->command("call " + s_server->uri("alice"));
+  call = callIdOf(events, "incoming ", "", from);
+  ASSERT_GT(call, 0);
+  engine.dll_answerCall(call, 200);
+  engine.dll_releaseCall(call);
+  EXPECT_GE(events.waitFor(stateLine(call, 6), 8s, m_from), 0);
+  // A released call's id is unknown afterwards: harmless.
+  engine.dll_releaseCall(call);
+  engine.dll_holdCall(call);
+}
+
+}  // namespace

@@ -1,0 +1,390 @@
+#include "SipTestSupport.h"
+
+#include <arpa/inet.h>
+#include <dirent.h>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace siptest {
+
+namespace {
+
+[[noreturn]] void fail(const std::string& what) {
+  std::fprintf(stderr, "siptest: %s\n", what.c_str());
+  throw std::runtime_error(what);
+}
+
+pid_t spawn(const std::vector<std::string>& args, int stdinFd, int stdoutFd, int stderrFd,
+            bool newGroup) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (stdinFd >= 0) posix_spawn_file_actions_adddup2(&actions, stdinFd, 0);
+  if (stdoutFd >= 0) posix_spawn_file_actions_adddup2(&actions, stdoutFd, 1);
+  if (stderrFd >= 0) posix_spawn_file_actions_adddup2(&actions, stderrFd, 2);
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  if (newGroup) {
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attr, 0);
+  }
+  std::vector<char*> argv;
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  const int rc = ::posix_spawnp(&pid, argv[0], &actions, &attr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attr);
+  if (rc != 0) fail("cannot start " + args[0] + ": " + std::strerror(rc));
+  return pid;
+}
+
+int run(const std::vector<std::string>& args) {
+  const pid_t pid = spawn(args, -1, -1, -1, false);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+int freeUdpPort() {
+  for (;;) {
+    const int s = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t length = sizeof a;
+    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &length);
+    ::close(s);
+    const int port = ntohs(a.sin_port);
+    if (port != 5060 && port > 1024) return port;
+  }
+}
+
+std::string makeTempDir(const char* prefix) {
+  std::string pattern = std::string("/tmp/") + prefix + "-XXXXXX";
+  if (!::mkdtemp(pattern.data())) fail("mkdtemp failed");
+  return pattern;
+}
+
+// ---------------------------------------------------------------- Kamailio
+
+Kamailio::Kamailio() {
+  m_dir = makeTempDir("kestrovia-kamailio");
+  const std::string db = m_dir + "/subscribers.db";
+  const std::string sql = m_dir + "/setup.sql";
+  {
+    std::ofstream out(sql);
+    for (const char* file : {"/usr/share/kamailio/db_sqlite/standard-create.sql",
+                             "/usr/share/kamailio/db_sqlite/auth_db-create.sql"}) {
+      std::ifstream in(file);
+      out << in.rdbuf() << "\n";
+    }
+    for (const char* user : {"alice", "bob", "carol", "dave", "erin"})
+      out << "INSERT INTO subscriber (username, domain, password) VALUES ('" << user
+          << "', '127.0.0.1', '" << user << "-pw');\n";
+  }
+  if (run({"sh", "-c", "sqlite3 '" + db + "' < '" + sql + "'"}) != 0) fail("sqlite3 failed");
+  start();
+}
+
+void Kamailio::start() {
+  m_port = freeUdpPort();
+  std::ifstream in(KESTROVIA_KAMAILIO_CFG_IN);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string cfg = text.str();
+  auto replace = [&cfg](const std::string& from, const std::string& to) {
+    for (auto at = cfg.find(from); at != std::string::npos; at = cfg.find(from, at + to.size()))
+      cfg.replace(at, from.size(), to);
+  };
+  replace("@PORT@", std::to_string(m_port));
+  replace("@DB@", m_dir + "/subscribers.db");
+  const std::string cfgPath = m_dir + "/kamailio.cfg";
+  std::ofstream(cfgPath) << cfg;
+  const int log = ::open((m_dir + "/kamailio.log").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  m_pid = spawn({"kamailio", "-f", cfgPath, "-DD", "-E", "-m", "64", "-M", "8", "-Y", m_dir, "-P",
+                 m_dir + "/kamailio.pid"},
+                -1, log, log, true);
+  ::close(log);
+  const std::string options = "OPTIONS sip:" + host() +
+                              " SIP/2.0\r\nVia: SIP/2.0/UDP 127.0.0.1:@LPORT@;rport;branch=z9hG4bKready\r\n"
+                              "From: <sip:probe@127.0.0.1>;tag=1\r\nTo: <sip:" + host() +
+                              ">\r\nCall-ID: ready@test\r\nCSeq: 1 OPTIONS\r\nMax-Forwards: 70\r\n"
+                              "Content-Length: 0\r\n\r\n";
+  for (int i = 0; i < 100; ++i) {
+    if (udpExchange(m_port, options, 50ms).rfind("SIP/2.0 200", 0) == 0) return;
+  }
+  fail("Kamailio did not answer on port " + std::to_string(m_port) + "; see " + m_dir + "/kamailio.log");
+}
+
+void Kamailio::stop() {
+  if (m_pid <= 0) return;
+  ::kill(-m_pid, SIGKILL);  // the whole group: the main process and its children
+  ::waitpid(m_pid, nullptr, 0);
+  m_pid = -1;
+}
+
+void Kamailio::restart() {
+  stop();
+  start();
+}
+
+Kamailio::~Kamailio() {
+  stop();
+  run({"rm", "-rf", m_dir});
+}
+
+// ---------------------------------------------------------------- Events
+
+void Events::add(std::string line) {
+  std::lock_guard lock(m_mutex);
+  m_lines.push_back(std::move(line));
+  m_changed.notify_all();
+}
+
+int Events::waitFor(const std::function<bool(const std::string&)>& match,
+                    std::chrono::milliseconds timeout, int from) {
+  std::unique_lock lock(m_mutex);
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  std::size_t checked = static_cast<std::size_t>(std::max(from, 0));
+  for (;;) {
+    for (; checked < m_lines.size(); ++checked)
+      if (match(m_lines[checked])) return static_cast<int>(checked);
+    if (m_changed.wait_until(lock, deadline) == std::cv_status::timeout) {
+      for (; checked < m_lines.size(); ++checked)
+        if (match(m_lines[checked])) return static_cast<int>(checked);
+      return -1;
+    }
+  }
+}
+
+std::vector<std::string> Events::lines() {
+  std::lock_guard lock(m_mutex);
+  return m_lines;
+}
+
+int Events::size() {
+  std::lock_guard lock(m_mutex);
+  return static_cast<int>(m_lines.size());
+}
+
+void Events::clear() {
+  std::lock_guard lock(m_mutex);
+  m_lines.clear();
+}
+
+std::vector<std::string> split(const std::string& line) {
+  std::vector<std::string> fields;
+  std::istringstream in(line);
+  for (std::string field; in >> field;) fields.push_back(field);
+  return fields;
+}
+
+// ---------------------------------------------------------------- Engine
+
+namespace {
+Events g_events;
+int onReg(int account, int status) {
+  g_events.add("reg " + std::to_string(account) + " " + std::to_string(status));
+  return 1;
+}
+int onState(int call, int state) {
+  g_events.add("state " + std::to_string(call) + " " + std::to_string(state));
+  return 1;
+}
+int onIncoming(int call, const char* uri) {
+  g_events.add("incoming " + std::to_string(call) + " " + (uri ? uri : "(null)"));
+  if (Engine::get().autoAnswer) Engine::get().dll_answerCall(call, 200);
+  return 1;
+}
+int onDtmf(int call, int digit) {
+  g_events.add("dtmf " + std::to_string(call) + " " + std::to_string(digit));
+  return 1;
+}
+int onHold(int value) {
+  g_events.add("hold " + std::to_string(value));
+  return 1;
+}
+}  // namespace
+
+Engine::Engine() {
+  const char* path = std::getenv("KESTROVIA_LIBRARY_PATH");
+  handle = ::dlopen(path ? path : KESTROVIA_LIBRARY_FILE, RTLD_NOW | RTLD_LOCAL);
+  if (!handle) fail(std::string("dlopen: ") + ::dlerror());
+#define KESTROVIA_FN(name)                                                   \
+  name = reinterpret_cast<name##_fn>(::dlsym(handle, #name));                \
+  if (!name) fail("Kestrovia.so does not export " #name);
+  KESTROVIA_FN(onRegStateCallback)
+  KESTROVIA_FN(dll_init)
+  KESTROVIA_FN(dll_registerAccount)
+  KESTROVIA_FN(dll_setSIPEncryptionConfiguration)
+  KESTROVIA_FN(dll_setRTPEncryptionConfiguration)
+  KESTROVIA_FN(dll_setSIPEncryptionConfiguration2)
+  KESTROVIA_FN(dll_setRTPEncryptionConfiguration2)
+  KESTROVIA_FN(dll_new_setSIPEncryptionConfiguration)
+  KESTROVIA_FN(dll_set_new_RTPEncryptionConfiguration)
+  KESTROVIA_FN(onCallStateCallback)
+  KESTROVIA_FN(onCallIncoming)
+  KESTROVIA_FN(onDtmfDigitCallback)
+  KESTROVIA_FN(onCallHoldConfirmCallback)
+  KESTROVIA_FN(dll_makeCall)
+  KESTROVIA_FN(dll_releaseCall)
+  KESTROVIA_FN(dll_retrieveCall)
+  KESTROVIA_FN(dll_holdCall)
+  KESTROVIA_FN(dll_answerCall)
+  KESTROVIA_FN(dll_shutdown)
+  KESTROVIA_FN(dll_setCodecPriority)
+  KESTROVIA_FN(dll_getNumOfCodecs)
+  KESTROVIA_FN(dll_getCodec)
+  KESTROVIA_FN(dll_xferCall)
+  KESTROVIA_FN(dll_callRecording_start)
+  KESTROVIA_FN(dll_callRecording_stop)
+  KESTROVIA_FN(dll_callConference)
+  KESTROVIA_FN(dll_dialDtmf)
+#undef KESTROVIA_FN
+  onRegStateCallback(&onReg);
+  onCallStateCallback(&onState);
+  onCallIncoming(&onIncoming);
+  onDtmfDigitCallback(&onDtmf);
+  onCallHoldConfirmCallback(&onHold);
+}
+
+Engine& Engine::get() {
+  static Engine* engine = new Engine;
+  return *engine;
+}
+
+Events& Engine::events() { return g_events; }
+
+int Engine::signIn(const Kamailio& server, const std::string& user, int sprt,
+                   const std::string& password) {
+  dll_init(20, sprt);
+  dll_setSIPEncryptionConfiguration2(0, "");
+  dll_setRTPEncryptionConfiguration(0, 0, 0, 0, 0, 0, 0);
+  const std::string uri = server.uri(user);
+  const std::string pw = password.empty() ? user + "-pw" : password;
+  return dll_registerAccount(uri.c_str(), uri.c_str(), "*", user.c_str(), pw.c_str(), nullptr, 1,
+                             600, 3, 0);
+}
+
+// ---------------------------------------------------------------- Peer
+
+Peer::Peer(const Kamailio& server, const std::string& user, std::vector<std::string> extra) {
+  int in[2], out[2];
+  if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) fail("pipe failed");
+  m_dir = makeTempDir("kestrovia-peer");
+  std::vector<std::string> args{KESTROVIA_TESTPEER_FILE, "--registrar", server.host(), "--user", user,
+                                "--password", user + "-pw", "--data", m_dir};
+  for (auto& e : extra) args.push_back(e);
+  m_pid = spawn(args, in[0], out[1], -1, false);
+  ::close(in[0]);
+  ::close(out[1]);
+  m_in = in[1];
+  m_out = out[0];
+  m_reader = std::thread([this] {
+    std::string buffer;
+    char chunk[4096];
+    for (;;) {
+      const ssize_t n = ::read(m_out, chunk, sizeof chunk);
+      if (n <= 0) return;
+      buffer.append(chunk, static_cast<std::size_t>(n));
+      for (auto nl = buffer.find('\n'); nl != std::string::npos; nl = buffer.find('\n')) {
+        m_events.add(buffer.substr(0, nl));
+        buffer.erase(0, nl + 1);
+      }
+    }
+  });
+}
+
+void Peer::command(const std::string& line) {
+  const std::string text = line + "\n";
+  if (::write(m_in, text.data(), text.size()) < 0) std::fprintf(stderr, "siptest: peer write failed\n");
+}
+
+Peer::~Peer() {
+  command("quit");
+  ::close(m_in);
+  bool ended = false;
+  for (int i = 0; i < 300 && !ended; ++i) {
+    ended = ::waitpid(m_pid, nullptr, WNOHANG) == m_pid;
+    if (!ended) std::this_thread::sleep_for(10ms);
+  }
+  if (!ended) {
+    ::kill(m_pid, SIGKILL);
+    ::waitpid(m_pid, nullptr, 0);
+  }
+  if (m_reader.joinable()) m_reader.join();
+  ::close(m_out);
+  run({"rm", "-rf", m_dir});
+}
+
+// ---------------------------------------------------------------- helpers
+
+pid_t enginePid() {
+  DIR* dir = ::opendir("/proc");
+  pid_t found = -1;
+  while (dirent* entry = ::readdir(dir)) {
+    const pid_t pid = std::atoi(entry->d_name);
+    if (pid <= 0) continue;
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), {});
+    const auto open = text.find('('), close = text.rfind(')');
+    if (open == std::string::npos || close == std::string::npos) continue;
+    const std::string comm = text.substr(open + 1, close - open - 1);
+    std::istringstream rest(text.substr(close + 2));
+    char state;
+    pid_t parent = 0;
+    rest >> state >> parent;
+    if (comm == "kestrovia-engin" && parent == ::getpid()) found = pid;
+  }
+  ::closedir(dir);
+  return found;
+}
+
+std::string udpExchange(int port, const std::string& datagram, std::chrono::milliseconds wait) {
+  const int s = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  sockaddr_in local{};
+  local.sin_family = AF_INET;
+  local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(s, reinterpret_cast<sockaddr*>(&local), sizeof local);
+  socklen_t length = sizeof local;
+  ::getsockname(s, reinterpret_cast<sockaddr*>(&local), &length);
+  std::string text = datagram;
+  const std::string localPort = std::to_string(ntohs(local.sin_port));
+  for (auto at = text.find("@LPORT@"); at != std::string::npos; at = text.find("@LPORT@"))
+    text.replace(at, 7, localPort);
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(static_cast<std::uint16_t>(port));
+  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::sendto(s, text.data(), text.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+  std::string answer;
+  pollfd p{s, POLLIN, 0};
+  if (::poll(&p, 1, static_cast<int>(wait.count())) == 1) {
+    char buffer[8192];
+    const ssize_t n = ::recv(s, buffer, sizeof buffer, 0);
+    if (n > 0) answer.assign(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(s);
+  return answer;
+}
+
+}  // namespace siptest

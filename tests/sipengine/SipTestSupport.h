@@ -1,0 +1,136 @@
+#pragma once
+
+// Shared by the engine tests: a Kamailio on a free 127.0.0.1 port with test
+// accounts, a handle on Kestrovia.so loaded with dlopen as the program loads
+// it, recorded callbacks, child peers (kestrovia-testpeer) and raw UDP.
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <sys/types.h>
+
+#include "kestrovia/engine_api.h"
+
+namespace siptest {
+
+using namespace std::chrono_literals;
+
+int freeUdpPort();
+std::string makeTempDir(const char* prefix);
+
+// Accounts: alice, bob, carol, dave, erin; each password is the user name + "-pw".
+class Kamailio {
+ public:
+  Kamailio();
+  ~Kamailio();
+  int port() const { return m_port; }
+  std::string host() const { return "127.0.0.1:" + std::to_string(m_port); }
+  std::string uri(const std::string& user) const { return "sip:" + user + "@" + host(); }
+  void restart();
+
+ private:
+  void start();
+  void stop();
+  int m_port = 0;
+  pid_t m_pid = -1;
+  std::string m_dir;
+};
+
+// The events the library reported, in order, as text lines:
+// "reg <account> <status>", "state <call> <state>", "incoming <call> <uri>",
+// "dtmf <call> <digit>", "hold <value>".
+class Events {
+ public:
+  void add(std::string line);
+  // Waits for a line for which `match` holds, starting after `from`; returns its index or -1.
+  int waitFor(const std::function<bool(const std::string&)>& match, std::chrono::milliseconds timeout,
+              int from = 0);
+  int waitFor(const std::string& exact, std::chrono::milliseconds timeout, int from = 0) {
+    return waitFor([&](const std::string& l) { return l == exact; }, timeout, from);
+  }
+  std::vector<std::string> lines();
+  int size();
+  void clear();
+
+ private:
+  std::mutex m_mutex;
+  std::condition_variable m_changed;
+  std::vector<std::string> m_lines;
+};
+
+// Kestrovia.so in this process, with its callbacks feeding `events()`.
+struct Engine {
+  static Engine& get();
+  Events& events();
+  void* handle = nullptr;
+  bool autoAnswer = false;
+#define KESTROVIA_FN(name) name##_fn name = nullptr;
+  KESTROVIA_FN(onRegStateCallback)
+  KESTROVIA_FN(dll_init)
+  KESTROVIA_FN(dll_registerAccount)
+  KESTROVIA_FN(dll_setSIPEncryptionConfiguration)
+  KESTROVIA_FN(dll_setRTPEncryptionConfiguration)
+  KESTROVIA_FN(dll_setSIPEncryptionConfiguration2)
+  KESTROVIA_FN(dll_setRTPEncryptionConfiguration2)
+  KESTROVIA_FN(dll_new_setSIPEncryptionConfiguration)
+  KESTROVIA_FN(dll_set_new_RTPEncryptionConfiguration)
+  KESTROVIA_FN(onCallStateCallback)
+  KESTROVIA_FN(onCallIncoming)
+  KESTROVIA_FN(onDtmfDigitCallback)
+  KESTROVIA_FN(onCallHoldConfirmCallback)
+  KESTROVIA_FN(dll_makeCall)
+  KESTROVIA_FN(dll_releaseCall)
+  KESTROVIA_FN(dll_retrieveCall)
+  KESTROVIA_FN(dll_holdCall)
+  KESTROVIA_FN(dll_answerCall)
+  KESTROVIA_FN(dll_shutdown)
+  KESTROVIA_FN(dll_setCodecPriority)
+  KESTROVIA_FN(dll_getNumOfCodecs)
+  KESTROVIA_FN(dll_getCodec)
+  KESTROVIA_FN(dll_xferCall)
+  KESTROVIA_FN(dll_callRecording_start)
+  KESTROVIA_FN(dll_callRecording_stop)
+  KESTROVIA_FN(dll_callConference)
+  KESTROVIA_FN(dll_dialDtmf)
+#undef KESTROVIA_FN
+
+  // dll_init + registration of `user`; returns the account id.
+  int signIn(const Kamailio& server, const std::string& user, int sprt = 0,
+             const std::string& password = "");
+ private:
+  Engine();
+};
+
+// A kestrovia-testpeer child: registers `user`, answers every call, prints its
+// events (as Events lines) and takes commands on its standard input.
+class Peer {
+ public:
+  Peer(const Kamailio& server, const std::string& user, std::vector<std::string> extra = {});
+  ~Peer();
+  Events& events() { return m_events; }
+  void command(const std::string& line);
+  pid_t pid() const { return m_pid; }
+
+ private:
+  pid_t m_pid = -1;
+  int m_in = -1, m_out = -1;
+  std::thread m_reader;
+  Events m_events;
+  std::string m_dir;
+};
+
+// The kestrovia-engine child of this process (the one Kestrovia.so started), or -1.
+pid_t enginePid();
+
+// Sends one UDP datagram from a fresh socket ("@LPORT@" in it becomes its local port) and returns the first answer (or "").
+std::string udpExchange(int port, const std::string& datagram, std::chrono::milliseconds wait);
+
+// Fields of an Events line.
+std::vector<std::string> split(const std::string& line);
+
+}  // namespace siptest
