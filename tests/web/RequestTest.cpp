@@ -209,7 +209,7 @@ void expectUntouched(const RequestExchange& exchange) {
   EXPECT_EQ(exchange.body, kUntouched.body);
 }
 
-TEST(RequestFailure, OtherSchemesUnresolvableHostsAndRefusedConnectionsFail) {
+TEST(RequestFailure, OtherSchemesEmptyHostsAndRefusedConnectionsFail) {
   const QString refused = QStringLiteral("http://127.0.0.1:%1/").arg(ScriptedServer::closedPort());
   for (const QString& url :
        {QStringLiteral("https://127.0.0.1/"), QStringLiteral("ftp://x/"),
