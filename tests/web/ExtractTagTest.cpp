@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "QtPrinting.h"
 #include "web/ExtractTag.h"
 
 namespace {

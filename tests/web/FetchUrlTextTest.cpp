@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "QtPrinting.h"
 #include "ScriptedServer.h"
 #include "support/FakeServices.h"
 #include "web/FetchUrlText.h"

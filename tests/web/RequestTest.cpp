@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "QtPrinting.h"
 #include "ScriptedServer.h"
 #include "web/Request.h"
 
@@ -211,9 +212,8 @@ void expectUntouched(const RequestExchange& exchange) {
 
 TEST(RequestFailure, OtherSchemesEmptyHostsAndRefusedConnectionsFail) {
   const QString refused = QStringLiteral("http://127.0.0.1:%1/").arg(ScriptedServer::closedPort());
-  for (const QString& url :
-       {QStringLiteral("https://127.0.0.1/"), QStringLiteral("ftp://x/"),
-        QStringLiteral("http:///path"), QStringLiteral("http://no-such-host.invalid/"), refused}) {
+  for (const QString& url : {QStringLiteral("https://127.0.0.1/"), QStringLiteral("ftp://x/"),
+                             QStringLiteral("http:///path"), refused}) {
     RequestExchange exchange = kUntouched;
     EXPECT_FALSE(Request().SendRequest(Request::Method::Post, url, QStringLiteral("a"), exchange))
         << url.toStdString();

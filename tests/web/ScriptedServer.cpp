@@ -77,6 +77,11 @@ QString ScriptedServer::url(const QString& path) const {
   return QStringLiteral("http://127.0.0.1:%1").arg(m_port) + path;
 }
 
+void ScriptedServer::setScript(Script script) {
+  std::lock_guard lock(m_mutex);
+  m_script = std::move(script);
+}
+
 QByteArray ScriptedServer::received() const {
   std::lock_guard lock(m_mutex);
   return m_received;
@@ -113,19 +118,21 @@ void ScriptedServer::answer(int connection) {
     if (got <= 0) break;
     request.append(buffer, got);
   }
+  Script script;
   {
     std::lock_guard lock(m_mutex);
     m_received = request;
+    script = m_script;
   }
-  for (const QByteArray& piece : m_script.pieces) {
+  for (const QByteArray& piece : script.pieces) {
     if (!sendAll(connection, piece)) return;
-    std::this_thread::sleep_for(m_script.pause);
+    std::this_thread::sleep_for(script.pause);
   }
-  if (m_script.after == After::RepeatFiller) {
-    while (!stopping() && sendAll(connection, m_script.filler)) {
+  if (script.after == After::RepeatFiller) {
+    while (!stopping() && sendAll(connection, script.filler)) {
     }
   }
-  while (m_script.after == After::StaySilent && !stopping()) {
+  while (script.after == After::StaySilent && !stopping()) {
     if (readable(connection) && ::recv(connection, buffer, sizeof(buffer), 0) <= 0) return;
   }
 }

@@ -32,6 +32,9 @@ class ScriptedServer {
   ScriptedServer(const ScriptedServer&) = delete;
   ScriptedServer& operator=(const ScriptedServer&) = delete;
 
+  // The script for the next connections.
+  void setScript(Script script);
+
   int port() const { return m_port; }
   // "http://127.0.0.1:<port>" followed by `path`.
   QString url(const QString& path = QString()) const;
