@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include "QtPrinting.h"
+#include "ScriptedServer.h"
+#include "support/FakeServices.h"
+#include "web/FetchUrlText.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Script = ScriptedServer::Script;
+
+struct FetchCase {
+  const char* name;
+  std::vector<QByteArray> pieces;
+  QString text;
+};
+
+class FetchUrlTextTest : public testing::TestWithParam<FetchCase> {};
+
+TEST_P(FetchUrlTextTest, ReturnsTheBodyAsText) {
+  const FetchCase& c = GetParam();
+  ScriptedServer server(Script(c.pieces));
+  FakeMessageBoxService messages;
+  const auto text = FetchUrlText(server.url(QStringLiteral("/page")), messages);
+  ASSERT_TRUE(text.has_value());
+  EXPECT_EQ(*text, c.text);
+  EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+QByteArray digits(qsizetype count) {
+  QByteArray bytes;
+  for (qsizetype i = 0; i < count; ++i) bytes.append(static_cast<char>('0' + i % 10));
+  return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, FetchUrlTextTest,
+    testing::Values(
+        FetchCase{"Plain", {ScriptedServer::httpReply("<a>1</a>\r\n")}, "<a>1</a>\r\n"},
+        FetchCase{"Empty", {ScriptedServer::httpReply("")}, ""},
+        FetchCase{
+            "InPieces", {"HTTP/1.0 200 OK\r\n", "\r\n", "abc", "def"}, QStringLiteral("abcdef")},
+        FetchCase{"CutAt10000Bytes",
+                  {ScriptedServer::httpReply(digits(12000))},
+                  QString::fromLatin1(digits(10000))},
+        FetchCase{"Exactly10000Bytes",
+                  {ScriptedServer::httpReply(digits(10000))},
+                  QString::fromLatin1(digits(10000))},
+        FetchCase{"StopsAtAZeroByte",
+                  {ScriptedServer::httpReply(QByteArray("ab\0cd", 5))},
+                  QStringLiteral("ab")},
+        FetchCase{"ErrorStatusBodyStillRead",
+                  {"HTTP/1.0 404 Not Found\r\n\r\nmissing"},
+                  QStringLiteral("missing")},
+        FetchCase{"Utf8", {ScriptedServer::httpReply("caf\xc3\xa9")}, QStringLiteral("café")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FetchUrlText, SendsThePathAndQueryAsGiven) {
+  ScriptedServer server(Script({ScriptedServer::httpReply("")}));
+  FakeMessageBoxService messages;
+  ASSERT_TRUE(FetchUrlText(server.url(QStringLiteral("/a.jsp?x=1&y=b")), messages));
+  EXPECT_TRUE(server.received().startsWith("GET /a.jsp?x=1&y=b HTTP/1."));
+}
+
+TEST(FetchUrlText, EndlessReplyIsCutNotAwaited) {
+  ScriptedServer server(Script({"HTTP/1.0 200 OK\r\n\r\n"}, ScriptedServer::After::RepeatFiller,
+                               QByteArray(1000, 'z')));
+  FakeMessageBoxService messages;
+  const auto text = FetchUrlText(server.url(), messages);
+  ASSERT_TRUE(text.has_value());
+  EXPECT_EQ(*text, QString(10000, u'z'));
+}
+
+struct FailureCase {
+  const char* name;
+  QString url;
+};
+
+class FetchUrlTextFailure : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(FetchUrlTextFailure, ShowsBothMessagesInTurn) {
+  FakeMessageBoxService messages;
+  EXPECT_FALSE(FetchUrlText(GetParam().url, messages, QStringLiteral("custom"), 300ms));
+  EXPECT_EQ(messages.shown,
+            QStringList({QStringLiteral("custom"), QStringLiteral("Error in OpenURL")}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, FetchUrlTextFailure,
+    testing::Values(FailureCase{"Refused", QStringLiteral("http://127.0.0.1:%1/")
+                                               .arg(ScriptedServer::closedPort())},
+                    FailureCase{"LocalFile", QStringLiteral("file:///etc/hostname")},
+                    FailureCase{"OtherProtocol", QStringLiteral("gopher://127.0.0.1/")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FetchUrlText, SilentServerFailsWithinTheTimeout) {
+  ScriptedServer server(Script({}, ScriptedServer::After::StaySilent));
+  FakeMessageBoxService messages;
+  EXPECT_FALSE(FetchUrlText(server.url(), messages, kOpenUrlExceptionMessage, 300ms));
+  EXPECT_EQ(messages.shown, QStringList({QStringLiteral("Received Exception from OpenURL()"),
+                                         QStringLiteral("Error in OpenURL")}));
+}
+
+TEST(FetchUrlText, UnansweredConnectFailsWithinTheTimeout) {
+  const BlackHole blackHole;
+  FakeMessageBoxService messages;
+  EXPECT_FALSE(FetchUrlText(blackHole.url(), messages, kOpenUrlExceptionMessage, 300ms));
+  EXPECT_EQ(messages.shown.size(), 2);
+}
+
+}  // namespace
