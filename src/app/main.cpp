@@ -25,10 +25,10 @@ int main(int argc, char* argv[]) {
   XdgAutostartService autostart(QCoreApplication::applicationFilePath());
   Services services{messages, shell, sound, clock, network, autostart};
 
+  const QString engineLibrary = datafolder::workingFile(QStringLiteral("Kestrovia.so"));
   EngineLibrary engine;
-  DesktopWindows windows(services, engine);
+  DesktopWindows windows(services, engine, engineLibrary);
   Startup startup(services, engine, windows);
-  startup.run(
-      {QStringLiteral("Kestrovia 1.0.7"), datafolder::workingFile(QStringLiteral("Kestrovia.so"))});
+  startup.run({QStringLiteral("Kestrovia 1.0.7"), engineLibrary});
   return 0;
 }
