@@ -15,31 +15,11 @@
 #include "platform/DataFolder.h"
 #include "platform/EventWait.h"
 #include "support/FakeServices.h"
+#include "support/SessionFakes.h"
 #include "support/TempDataHome.h"
 #include "web/Request.h"
 
 namespace {
-
-QByteArray scrambledReply(int sipPort) {
-  QByteArray body = QStringLiteral(
-                        "<ip>127.0.0.1</ip><registrarip>127.0.0.1:%1</registrarip>"
-                        "<oldkey></oldkey><newkey>off</newkey><vpn>off</vpn>"
-                        "<size>0</size><rereg>300</rereg><sprt>0</sprt><keep>30</keep>"
-                        "<rtrp>0</rtrp>")
-                        .arg(sipPort)
-                        .toLatin1();
-  Request::Descramble(body.data(), body.size());
-  return body;
-}
-
-class NullView : public PhoneSessionView {
- public:
-  void setHeaderText(const QString&) override {}
-  void setFooterText(const QString&) override {}
-  void refreshCallRecords() override {}
-  void setNumberText(const QString&) override {}
-  void closeMainWindow() override {}
-};
 
 void BM_StartEngineToRegistered(benchmark::State& state) {
   TempDataHome home;
@@ -47,7 +27,7 @@ void BM_StartEngineToRegistered(benchmark::State& state) {
   datafolder::createMissingFiles();
   siptest::Kamailio kamailio;
   ScriptedServer server(
-      ScriptedServer::Script({ScriptedServer::httpReply(scrambledReply(kamailio.port()))}));
+      ScriptedServer::Script({ScriptedServer::httpReply(scrambledLoopbackReply(kamailio.port()))}));
   FakeServices fakes;
   ProvisioningExchange exchange(server.url(), QStringLiteral("kestrovi"), fakes.network,
                                 fakes.messages);
@@ -57,7 +37,7 @@ void BM_StartEngineToRegistered(benchmark::State& state) {
     state.SkipWithError("engine library missing");
     return;
   }
-  NullView view;
+  NullSessionView view;
   for (auto _ : state) {
     PhoneSession session(engine, fakes.services, source, view);
     session.adopt({SavedLogin{1, QString(), QStringLiteral("alice"), QStringLiteral("alice-pw")},

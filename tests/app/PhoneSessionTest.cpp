@@ -10,15 +10,10 @@
 #include "platform/EventWait.h"
 #include "signin/SavedLogin.h"
 #include "support/FakeServices.h"
-#include "support/ProvisioningReplies.h"
+#include "support/SessionFakes.h"
 #include "support/TempDataHome.h"
 
 namespace {
-
-class ScriptedProvisioning : public ProvisioningSource {
- public:
-  std::optional<QString> requestConfigurationReply() override { return provisioningReply(); }
-};
 
 class RecordingView : public PhoneSessionView {
  public:

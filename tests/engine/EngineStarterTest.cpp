@@ -9,22 +9,12 @@
 #include "engine/RegistrationState.h"
 #include "engine/SessionData.h"
 #include "platform/DataFolder.h"
-#include "support/ProvisioningReplies.h"
+#include "support/SessionFakes.h"
 #include "support/TempDataHome.h"
 
 namespace {
 
 using Calls = std::vector<std::string>;
-
-class ScriptedProvisioning : public ProvisioningSource {
- public:
-  std::optional<QString> requestConfigurationReply() override {
-    ++requests;
-    return reply;
-  }
-  std::optional<QString> reply = provisioningReply();
-  int requests = 0;
-};
 
 class RecordingStartView : public EngineStartView {
  public:

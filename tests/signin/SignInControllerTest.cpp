@@ -8,22 +8,12 @@
 #include "platform/DataFolder.h"
 #include "signin/SignInController.h"
 #include "support/FakeServices.h"
-#include "support/ProvisioningReplies.h"
+#include "support/SessionFakes.h"
 #include "support/TempDataHome.h"
 
 namespace {
 
 using Calls = std::vector<std::string>;
-
-class ScriptedProvisioning : public ProvisioningSource {
- public:
-  std::optional<QString> requestConfigurationReply() override {
-    ++requests;
-    return reply;
-  }
-  std::optional<QString> reply = provisioningReply();
-  int requests = 0;
-};
 
 class FakeSignInView : public SignInView {
  public:
@@ -48,15 +38,6 @@ class FakeSignInView : public SignInView {
   bool editsEnabled = true;
   bool progress = false;
   std::optional<Result> result;
-};
-
-class NullSessionView : public PhoneSessionView {
- public:
-  void setHeaderText(const QString&) override {}
-  void setFooterText(const QString&) override {}
-  void refreshCallRecords() override {}
-  void setNumberText(const QString&) override {}
-  void closeMainWindow() override {}
 };
 
 class SignInControllerTest : public ::testing::Test {

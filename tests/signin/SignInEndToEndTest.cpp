@@ -14,32 +14,11 @@
 #include "signin/CMainLogin.h"
 #include "signin/ProvisioningExchange.h"
 #include "support/FakeServices.h"
+#include "support/SessionFakes.h"
 #include "support/TempDataHome.h"
 #include "web/Request.h"
 
 namespace {
-
-QByteArray scrambledReply(int sipPort) {
-  QByteArray body = QStringLiteral(
-                        "<ip>127.0.0.1</ip><registrarip>127.0.0.1:%1</registrarip>"
-                        "<header>Welcome</header><footer>Footer</footer><myaccounts></myaccounts>"
-                        "<oldkey></oldkey><newkey>off</newkey><vpn>off</vpn><prefix></prefix>"
-                        "<size>0</size><rereg>300</rereg><sprt>0</sprt><keep>30</keep>"
-                        "<rtrp>0</rtrp><email>care@example.net</email>")
-                        .arg(sipPort)
-                        .toLatin1();
-  Request::Descramble(body.data(), body.size());
-  return body;
-}
-
-class NullSessionView : public PhoneSessionView {
- public:
-  void setHeaderText(const QString&) override {}
-  void setFooterText(const QString&) override {}
-  void refreshCallRecords() override {}
-  void setNumberText(const QString&) override {}
-  void closeMainWindow() override {}
-};
 
 class SignInEndToEnd : public ::testing::Test {
  protected:
@@ -72,8 +51,8 @@ class SignInEndToEnd : public ::testing::Test {
   TempDataHome home;
   FakeServices fakes;
   EngineLibrary engine;
-  ScriptedServer server{
-      ScriptedServer::Script({ScriptedServer::httpReply(scrambledReply(kamailio->port()))})};
+  ScriptedServer server{ScriptedServer::Script(
+      {ScriptedServer::httpReply(scrambledLoopbackReply(kamailio->port()))})};
   ProvisioningExchange exchange{server.url(), QStringLiteral("kestrovi"), fakes.network,
                                 fakes.messages};
   ExchangeProvisioningSource source{exchange};

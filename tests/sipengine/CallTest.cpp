@@ -47,7 +47,8 @@ class Probe {
       char buffer[8192];
       sockaddr_in from{};
       socklen_t length = sizeof from;
-      const ssize_t n = ::recvfrom(m_socket, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &length);
+      const ssize_t n = ::recvfrom(m_socket, buffer, sizeof buffer, 0,
+                                   reinterpret_cast<sockaddr*>(&from), &length);
       if (n <= 0) continue;
       const std::string request(buffer, static_cast<std::size_t>(n));
       if (request.rfind("INVITE ", 0) != 0) continue;
@@ -55,11 +56,13 @@ class Probe {
       std::string line, response = "SIP/2.0 486 Busy Here\r\n";
       while (std::getline(lines, line) && line != "\r") {
         const std::string name = lower(line.substr(0, line.find(':')));
-        if (name == "via" || name == "from" || name == "call-id" || name == "cseq") response += line + "\n";
+        if (name == "via" || name == "from" || name == "call-id" || name == "cseq")
+          response += line + "\n";
         if (name == "to") response += line.substr(0, line.size() - 1) + ";tag=probe\r\n";
       }
       response += "Content-Length: 0\r\n\r\n";
-      ::sendto(m_socket, response.data(), response.size(), 0, reinterpret_cast<sockaddr*>(&from), length);
+      ::sendto(m_socket, response.data(), response.size(), 0, reinterpret_cast<sockaddr*>(&from),
+               length);
       return request;
     }
     return {};
@@ -83,7 +86,8 @@ std::vector<int> statesOf(const std::vector<std::string>& lines, int call) {
   std::vector<int> states;
   for (const auto& l : lines) {
     const auto f = split(l);
-    if (f.size() == 3 && f[0] == "state" && f[1] == std::to_string(call)) states.push_back(std::stoi(f[2]));
+    if (f.size() == 3 && f[0] == "state" && f[1] == std::to_string(call))
+      states.push_back(std::stoi(f[2]));
   }
   return states;
 }
@@ -114,7 +118,12 @@ class Calls : public ::testing::Test {
     s_dave = new Peer(*s_server, "dave", {"--no-answer"});
     ASSERT_GE(engine.events().waitFor("reg " + std::to_string(s_account) + " 200", 5s), 0);
     for (Peer* peer : {s_bob, s_carol, s_dave})
-      ASSERT_GE(peer->events().waitFor([](const std::string& l) { return l.rfind("reg ", 0) == 0 && l.find(" 200") != std::string::npos; }, 8s), 0);
+      ASSERT_GE(peer->events().waitFor(
+                    [](const std::string& l) {
+                      return l.rfind("reg ", 0) == 0 && l.find(" 200") != std::string::npos;
+                    },
+                    8s),
+                0);
   }
   static void TearDownTestSuite() {
     Engine::get().dll_shutdown();
@@ -131,7 +140,8 @@ class Calls : public ::testing::Test {
     const int from = events.size();
     const int call = engine.dll_makeCall(s_account, s_server->uri(user).c_str());
     EXPECT_GT(call, 0);
-    EXPECT_GE(events.waitFor(stateLine(call, 5), 8s, from), 0) << ::testing::PrintToString(events.lines());
+    EXPECT_GE(events.waitFor(stateLine(call, 5), 8s, from), 0)
+        << ::testing::PrintToString(events.lines());
     return call;
   }
   void hangUp(int call) {
@@ -158,14 +168,22 @@ TEST_F(Calls, OutgoingCallReports1356InOrder) {
   ASSERT_GE(s_bob->events().waitFor(stateLine(bobCall, 6), 5s, peerFrom), 0);
   EXPECT_EQ(statesOf(s_bob->events().lines(), bobCall), (std::vector<int>{2, 4, 5, 6}));
   // The incoming-call callback names the caller.
-  EXPECT_GE(s_bob->events().waitFor([](const std::string& l) { return l.find("sip:alice@127.0.0.1") != std::string::npos; }, 1s, peerFrom), 0);
+  EXPECT_GE(
+      s_bob->events().waitFor(
+          [](const std::string& l) { return l.find("sip:alice@127.0.0.1") != std::string::npos; },
+          1s, peerFrom),
+      0);
 }
 
 TEST_F(Calls, IncomingCallAnswered) {
   s_dave->command("call " + s_server->uri("alice"));
   const int call = callIdOf(events, "incoming ", "", m_from);
   ASSERT_GT(call, 0);
-  EXPECT_NE(events.lines()[static_cast<std::size_t>(events.waitFor([](const std::string& l) { return l.rfind("incoming ", 0) == 0; }, 1s, m_from))].find("sip:dave@"), std::string::npos);
+  EXPECT_NE(events
+                .lines()[static_cast<std::size_t>(events.waitFor(
+                    [](const std::string& l) { return l.rfind("incoming ", 0) == 0; }, 1s, m_from))]
+                .find("sip:dave@"),
+            std::string::npos);
   engine.dll_answerCall(call, 200);
   ASSERT_GE(events.waitFor(stateLine(call, 5), 5s, m_from), 0);
   hangUp(call);
@@ -175,7 +193,10 @@ TEST_F(Calls, IncomingCallAnswered) {
   int stateTwo = -1, incoming = -1;
   for (int i = m_from; i < static_cast<int>(lines.size()); ++i) {
     if (lines[static_cast<std::size_t>(i)] == stateLine(call, 2) && stateTwo < 0) stateTwo = i;
-    if (lines[static_cast<std::size_t>(i)].rfind("incoming " + std::to_string(call) + " ", 0) == 0 && incoming < 0) incoming = i;
+    if (lines[static_cast<std::size_t>(i)].rfind("incoming " + std::to_string(call) + " ", 0) ==
+            0 &&
+        incoming < 0)
+      incoming = i;
   }
   EXPECT_LT(stateTwo, incoming);
 }
@@ -189,7 +210,12 @@ TEST_F(Calls, HoldAndRetrieve) {
   std::this_thread::sleep_for(300ms);
   const int peerFrom = s_bob->events().size();
   engine.dll_dialDtmf(call, "9", 1);
-  EXPECT_GE(s_bob->events().waitFor([](const std::string& l) { return l.rfind("dtmf ", 0) == 0 && l.substr(l.size() - 3) == " 57"; }, 5s, peerFrom), 0);
+  EXPECT_GE(s_bob->events().waitFor(
+                [](const std::string& l) {
+                  return l.rfind("dtmf ", 0) == 0 && l.substr(l.size() - 3) == " 57";
+                },
+                5s, peerFrom),
+            0);
   hangUp(call);
   EXPECT_EQ(statesOf(events.lines(), call), (std::vector<int>{1, 3, 5, 6}));
 }
@@ -215,7 +241,12 @@ TEST_F(Calls, BlindTransferToAThirdAccount) {
   engine.dll_xferCall(call, s_server->uri("carol").c_str());
   // Our leg ends; bob calls carol, who answers.
   EXPECT_GE(events.waitFor(stateLine(call, 6), 8s, m_from), 0);
-  EXPECT_GE(s_carol->events().waitFor([](const std::string& l) { return l.rfind("incoming ", 0) == 0 && l.find("sip:bob@") != std::string::npos; }, 8s, carolFrom), 0);
+  EXPECT_GE(s_carol->events().waitFor(
+                [](const std::string& l) {
+                  return l.rfind("incoming ", 0) == 0 && l.find("sip:bob@") != std::string::npos;
+                },
+                8s, carolFrom),
+            0);
   const int bobNewCall = callIdOf(s_bob->events(), "state ", " 1", bobFrom);
   ASSERT_GT(bobNewCall, 0);
   EXPECT_GE(s_bob->events().waitFor(stateLine(bobNewCall, 5), 8s, bobFrom), 0);
@@ -253,7 +284,8 @@ TEST_F(Calls, RecordingHoldsAudio) {
   EXPECT_EQ(wav.substr(8, 4), "WAVE");
   int loud = 0;
   for (std::size_t i = 44; i + 1 < wav.size(); i += 2) {
-    const auto sample = static_cast<std::int16_t>(static_cast<unsigned char>(wav[i]) | (static_cast<unsigned char>(wav[i + 1]) << 8));
+    const auto sample = static_cast<std::int16_t>(static_cast<unsigned char>(wav[i]) |
+                                                  (static_cast<unsigned char>(wav[i + 1]) << 8));
     if (std::abs(sample) > 1000) ++loud;
   }
   EXPECT_GT(loud, 1000) << "the recording is silent";
@@ -265,7 +297,8 @@ TEST_F(Calls, CodecOrderIsVisibleInTheOffer) {
   engine.dll_setCodecPriority("PCMU/8000/1", 254);
   engine.dll_setCodecPriority("G723/8000/1", 253);  // unknown here: ignored
   engine.dll_setCodecPriority("GSM/8000/1", 0);
-  const int call = engine.dll_makeCall(s_account, ("sip:probe@127.0.0.1:" + std::to_string(probe.port())).c_str());
+  const int call = engine.dll_makeCall(
+      s_account, ("sip:probe@127.0.0.1:" + std::to_string(probe.port())).c_str());
   ASSERT_GT(call, 0);
   const std::string invite = probe.takeInvite(5s);
   ASSERT_FALSE(invite.empty());
@@ -287,7 +320,8 @@ TEST_F(Calls, CodecOrderIsVisibleInTheOffer) {
 TEST_F(Calls, RtpEncryptionSwitchMeansSrtp) {
   Probe probe;
   engine.dll_setRTPEncryptionConfiguration2(1, "key");
-  const int call = engine.dll_makeCall(s_account, ("sip:probe@127.0.0.1:" + std::to_string(probe.port())).c_str());
+  const int call = engine.dll_makeCall(
+      s_account, ("sip:probe@127.0.0.1:" + std::to_string(probe.port())).c_str());
   const std::string invite = probe.takeInvite(5s);
   EXPECT_NE(invite.find("RTP/SAVP"), std::string::npos) << invite;
   EXPECT_NE(invite.find("a=crypto:"), std::string::npos) << invite;
@@ -295,12 +329,18 @@ TEST_F(Calls, RtpEncryptionSwitchMeansSrtp) {
   {
     // A real SRTP call with a peer that has it on too.
     Peer erin(*s_server, "erin", {"--srtp"});
-    ASSERT_GE(erin.events().waitFor([](const std::string& l) { return l.rfind("reg ", 0) == 0 && l.find(" 200") != std::string::npos; }, 8s), 0);
+    ASSERT_GE(erin.events().waitFor(
+                  [](const std::string& l) {
+                    return l.rfind("reg ", 0) == 0 && l.find(" 200") != std::string::npos;
+                  },
+                  8s),
+              0);
     const int secure = connect("erin");
     hangUp(secure);
   }
   engine.dll_setRTPEncryptionConfiguration(0, 0, 0, 0, 0, 0, 0);
-  const int plain = engine.dll_makeCall(s_account, ("sip:probe@127.0.0.1:" + std::to_string(probe.port())).c_str());
+  const int plain = engine.dll_makeCall(
+      s_account, ("sip:probe@127.0.0.1:" + std::to_string(probe.port())).c_str());
   const std::string offer = probe.takeInvite(5s);
   EXPECT_EQ(offer.find("a=crypto:"), std::string::npos);
   EXPECT_GE(events.waitFor(stateLine(plain, 6), 8s, m_from), 0);

@@ -5,7 +5,8 @@
 using namespace kestrovia::protocol;
 
 TEST(Protocol, RoundTrip) {
-  const Message m = makeMessage(7, 42, {Field{std::int32_t{-5}}, Field{std::string("sip:bob@127.0.0.1")}});
+  const Message m =
+      makeMessage(7, 42, {Field{std::int32_t{-5}}, Field{std::string("sip:bob@127.0.0.1")}});
   const std::string frame = encode(m);
   FrameReader reader;
   reader.append(frame.data(), frame.size());
@@ -41,12 +42,14 @@ TEST(Protocol, ByteByByte) {
 TEST(Protocol, RejectsBadPayloads) {
   std::string error;
   EXPECT_FALSE(decodePayload("", &error));
-  EXPECT_FALSE(decodePayload(std::string("\x02\x01\0\0\0\0", 6), &error));  // version
+  EXPECT_FALSE(decodePayload(std::string("\x02\x01\0\0\0\0", 6), &error));       // version
   EXPECT_FALSE(decodePayload(std::string("\x01\x01\0\0\0\0i\x01", 8), &error));  // truncated int
-  EXPECT_FALSE(decodePayload(std::string("\x01\x01\0\0\0\0s\x05\0\0\0ab", 13), &error));  // short string
+  EXPECT_FALSE(
+      decodePayload(std::string("\x01\x01\0\0\0\0s\x05\0\0\0ab", 13), &error));  // short string
   EXPECT_FALSE(decodePayload(std::string("\x01\x01\0\0\0\0s\x02\0\0\0a\0", 13), &error));  // NUL
-  EXPECT_FALSE(decodePayload(std::string("\x01\x01\0\0\0\0q\0\0\0\0", 11), &error));  // kind
-  EXPECT_FALSE(decodePayload(std::string("\x01\x01\0\0\0\0s\xff\xff\xff\xff", 11), &error));  // huge
+  EXPECT_FALSE(decodePayload(std::string("\x01\x01\0\0\0\0q\0\0\0\0", 11), &error));       // kind
+  EXPECT_FALSE(
+      decodePayload(std::string("\x01\x01\0\0\0\0s\xff\xff\xff\xff", 11), &error));  // huge
   std::string many("\x01\x01\0\0\0\0", 6);
   for (int i = 0; i < 40; ++i) many += std::string("i\0\0\0\0", 5);
   EXPECT_FALSE(decodePayload(many, &error));

@@ -48,7 +48,8 @@ TEST_F(Registration, WrongPasswordIs401Or403) {
   ASSERT_GT(account, 0);
   const int at = events.waitFor(
       [&](const std::string& l) {
-        return l == "reg " + std::to_string(account) + " 401" || l == "reg " + std::to_string(account) + " 403";
+        return l == "reg " + std::to_string(account) + " 401" ||
+               l == "reg " + std::to_string(account) + " 403";
       },
       5s);
   EXPECT_GE(at, 0);
@@ -67,8 +68,8 @@ TEST_F(Registration, UnknownServerIs408AfterTheTimeout) {
   const std::string uri = "sip:alice@127.0.0.1:" + std::to_string(freeUdpPort());
   const auto started = std::chrono::steady_clock::now();
   // rtrp = 2: the answer time-out in seconds.
-  const int account =
-      engine.dll_registerAccount(uri.c_str(), uri.c_str(), "*", "alice", "alice-pw", nullptr, 1, 600, 2, 0);
+  const int account = engine.dll_registerAccount(uri.c_str(), uri.c_str(), "*", "alice", "alice-pw",
+                                                 nullptr, 1, 600, 2, 0);
   ASSERT_GT(account, 0);
   EXPECT_GE(events.waitFor("reg " + std::to_string(account) + " 408", 6s), 0);
   EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
@@ -89,12 +90,13 @@ TEST_F(Registration, EngineFilesLiveUnderTheDataFolder) {
   const int account = engine.signIn(server(), "carol");
   ASSERT_GE(events.waitFor("reg " + std::to_string(account) + " 200", 5s), 0);
   EXPECT_TRUE(std::filesystem::is_directory(s_home + "/data/Kestrovia/engine"));
-  for (const auto& entry : std::filesystem::directory_iterator(s_home))
-  {
+  for (const auto& entry : std::filesystem::directory_iterator(s_home)) {
     std::string inside;
     if (entry.is_directory())
-      for (const auto& f : std::filesystem::recursive_directory_iterator(entry.path())) inside += f.path().string() + " ";
-    EXPECT_EQ(entry.path().filename(), "data") << "unexpected file in home: " << entry.path() << " " << inside;
+      for (const auto& f : std::filesystem::recursive_directory_iterator(entry.path()))
+        inside += f.path().string() + " ";
+    EXPECT_EQ(entry.path().filename(), "data")
+        << "unexpected file in home: " << entry.path() << " " << inside;
   }
 }
 
@@ -134,7 +136,9 @@ TEST_F(Registration, BadInputBeforeInitAndAfterShutdown) {
   engine.dll_callConference(42);
   engine.dll_callRecording_start(42, "/tmp/x.wav");
   engine.dll_callRecording_stop();
-  EXPECT_EQ(engine.dll_registerAccount(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 1, 0, 0, 0), -1);
+  EXPECT_EQ(
+      engine.dll_registerAccount(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 1, 0, 0, 0),
+      -1);
   engine.dll_shutdown();
 
   const int account = engine.signIn(server(), "dave");
@@ -152,7 +156,9 @@ TEST_F(Registration, BadInputBeforeInitAndAfterShutdown) {
   EXPECT_EQ(engine.dll_makeCall(account, nullptr), -1);
   EXPECT_EQ(engine.dll_makeCall(account, ""), -1);
   EXPECT_EQ(engine.dll_makeCall(999, "sip:bob@127.0.0.1"), -1);  // unknown account
-  EXPECT_EQ(engine.dll_registerAccount("not a uri", "also not", "*", "dave", "x", nullptr, 1, 0, 0, 0), -1);
+  EXPECT_EQ(
+      engine.dll_registerAccount("not a uri", "also not", "*", "dave", "x", nullptr, 1, 0, 0, 0),
+      -1);
   engine.dll_init(20, 0);  // a second init is refused, not a second engine
   // The engine is still there and answers.
   EXPECT_GT(engine.dll_getNumOfCodecs(), 0);
@@ -167,7 +173,9 @@ TEST_F(Registration, MissingEngineFailsInitCleanly) {
   engine.dll_init(20, 0);
   ::setenv("KESTROVIA_ENGINE_PATH", keep.c_str(), 1);
   const std::string uri = server().uri("alice");
-  EXPECT_EQ(engine.dll_registerAccount(uri.c_str(), uri.c_str(), "*", "alice", "alice-pw", nullptr, 1, 600, 3, 0), -1);
+  EXPECT_EQ(engine.dll_registerAccount(uri.c_str(), uri.c_str(), "*", "alice", "alice-pw", nullptr,
+                                       1, 600, 3, 0),
+            -1);
   engine.dll_shutdown();
   engine.dll_shutdown();
 }

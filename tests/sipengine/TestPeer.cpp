@@ -77,18 +77,27 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
-    if (a == "--registrar") registrar = value();
-    else if (a == "--user") user = value();
-    else if (a == "--password") password = value();
-    else if (a == "--library") library = value();
-    else if (a == "--data") ::setenv("XDG_DATA_HOME", value().c_str(), 1);
-    else if (a == "--no-answer") g_answer = false;
-    else if (a == "--srtp") srtp = true;
-    else if (a == "--sprt") sprt = std::atoi(value().c_str());
+    if (a == "--registrar")
+      registrar = value();
+    else if (a == "--user")
+      user = value();
+    else if (a == "--password")
+      password = value();
+    else if (a == "--library")
+      library = value();
+    else if (a == "--data")
+      ::setenv("XDG_DATA_HOME", value().c_str(), 1);
+    else if (a == "--no-answer")
+      g_answer = false;
+    else if (a == "--srtp")
+      srtp = true;
+    else if (a == "--sprt")
+      sprt = std::atoi(value().c_str());
     else if (a == "--codec") {
       const std::string c = value();
       const auto eq = c.find('=');
-      if (eq != std::string::npos) codecs.emplace_back(c.substr(0, eq), std::atoi(c.c_str() + eq + 1));
+      if (eq != std::string::npos)
+        codecs.emplace_back(c.substr(0, eq), std::atoi(c.c_str() + eq + 1));
     }
   }
   if (registrar.empty() || user.empty()) {
@@ -115,7 +124,8 @@ int main(int argc, char** argv) {
   auto shutdown = symbol<dll_shutdown_fn>(handle, "dll_shutdown");
 
   symbol<dll_init_fn>(handle, "dll_init")(20, sprt);
-  symbol<dll_setRTPEncryptionConfiguration2_fn>(handle, "dll_setRTPEncryptionConfiguration2")(srtp ? 1 : 0, "");
+  symbol<dll_setRTPEncryptionConfiguration2_fn>(handle, "dll_setRTPEncryptionConfiguration2")(
+      srtp ? 1 : 0, "");
   const std::string uri = "sip:" + user + "@" + registrar;
   const int account = symbol<dll_registerAccount_fn>(handle, "dll_registerAccount")(
       uri.c_str(), uri.c_str(), "*", user.c_str(), password.c_str(), nullptr, 1, 600, 3, 0);
@@ -136,10 +146,14 @@ int main(int argc, char** argv) {
       continue;
     }
     in >> call >> target;
-    if (verb == "release") release(call);
-    else if (verb == "hold") hold(call);
-    else if (verb == "retrieve") retrieve(call);
-    else if (verb == "xfer") xfer(call, target.c_str());
+    if (verb == "release")
+      release(call);
+    else if (verb == "hold")
+      hold(call);
+    else if (verb == "retrieve")
+      retrieve(call);
+    else if (verb == "xfer")
+      xfer(call, target.c_str());
     else if (verb == "dtmf")
       for (char c : target) {
         const char digit[2] = {c, 0};
