@@ -1,0 +1,214 @@
+#include "OperatorDatabase.h"
+
+#include <sqlite3.h>
+
+#include <stdexcept>
+
+#include "DemoSubscribers.h"
+
+namespace {
+
+// Kamailio checks the versions of the tables it uses; the acc table carries
+// three extra columns for time_mode 2 and the caller and callee user parts.
+constexpr const char* kSchema = R"sql(
+PRAGMA journal_mode = WAL;
+CREATE TABLE IF NOT EXISTS version (
+  id INTEGER PRIMARY KEY NOT NULL,
+  table_name VARCHAR(32) NOT NULL,
+  table_version INTEGER DEFAULT 0 NOT NULL,
+  CONSTRAINT version_table_name_idx UNIQUE (table_name));
+INSERT OR IGNORE INTO version (table_name, table_version)
+  VALUES ('version', 1), ('subscriber', 7), ('acc', 5);
+CREATE TABLE IF NOT EXISTS subscriber (
+  id INTEGER PRIMARY KEY NOT NULL,
+  username VARCHAR(64) DEFAULT '' NOT NULL,
+  domain VARCHAR(64) DEFAULT '' NOT NULL,
+  password VARCHAR(64) DEFAULT '' NOT NULL,
+  ha1 VARCHAR(128) DEFAULT '' NOT NULL,
+  ha1b VARCHAR(128) DEFAULT '' NOT NULL,
+  CONSTRAINT subscriber_account_idx UNIQUE (username, domain));
+CREATE TABLE IF NOT EXISTS acc (
+  id INTEGER PRIMARY KEY NOT NULL,
+  method VARCHAR(16) DEFAULT '' NOT NULL,
+  from_tag VARCHAR(128) DEFAULT '' NOT NULL,
+  to_tag VARCHAR(128) DEFAULT '' NOT NULL,
+  callid VARCHAR(255) DEFAULT '' NOT NULL,
+  sip_code VARCHAR(3) DEFAULT '' NOT NULL,
+  sip_reason VARCHAR(128) DEFAULT '' NOT NULL,
+  time TIMESTAMP WITHOUT TIME ZONE NOT NULL,
+  seconds REAL DEFAULT 0 NOT NULL,
+  caller VARCHAR(64) DEFAULT '' NOT NULL,
+  callee VARCHAR(64) DEFAULT '' NOT NULL);
+CREATE INDEX IF NOT EXISTS acc_callid_idx ON acc (callid);
+CREATE TABLE IF NOT EXISTS friend (
+  seqno INTEGER PRIMARY KEY AUTOINCREMENT,
+  subscriber VARCHAR(64) NOT NULL,
+  name TEXT NOT NULL,
+  nickname TEXT NOT NULL,
+  pcphone TEXT NOT NULL,
+  fax TEXT NOT NULL,
+  speeddial TEXT NOT NULL);
+CREATE INDEX IF NOT EXISTS friend_subscriber_idx ON friend (subscriber);
+)sql";
+
+// A prepared statement that finalises itself; binds are 1-based.
+class Statement {
+ public:
+  Statement(sqlite3* db, const char* sql) {
+    if (sqlite3_prepare_v2(db, sql, -1, &m_statement, nullptr) != SQLITE_OK) {
+      throw std::runtime_error(std::string("operator database: ") + sqlite3_errmsg(db));
+    }
+  }
+  ~Statement() { sqlite3_finalize(m_statement); }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  Statement& bind(int index, const std::string& text) {
+    sqlite3_bind_text(m_statement, index, text.c_str(), static_cast<int>(text.size()),
+                      SQLITE_TRANSIENT);
+    return *this;
+  }
+  Statement& bind(int index, long long number) {
+    sqlite3_bind_int64(m_statement, index, number);
+    return *this;
+  }
+  bool step() {
+    int result = sqlite3_step(m_statement);
+    if (result != SQLITE_ROW && result != SQLITE_DONE) {
+      throw std::runtime_error(std::string("operator database: ") +
+                               sqlite3_errmsg(sqlite3_db_handle(m_statement)));
+    }
+    return result == SQLITE_ROW;
+  }
+  std::string text(int column) const {
+    auto* value = sqlite3_column_text(m_statement, column);
+    return value ? reinterpret_cast<const char*>(value) : "";
+  }
+  long long number(int column) const { return sqlite3_column_int64(m_statement, column); }
+  double real(int column) const { return sqlite3_column_double(m_statement, column); }
+  bool isNull(int column) const { return sqlite3_column_type(m_statement, column) == SQLITE_NULL; }
+
+ private:
+  sqlite3_stmt* m_statement = nullptr;
+};
+
+FriendRecord readFriend(const Statement& row) {
+  return {row.text(0), row.text(1), row.text(2), row.text(3), row.text(4), row.number(5)};
+}
+
+}  // namespace
+
+OperatorDatabase::OperatorDatabase(const std::string& path) {
+  if (sqlite3_open(path.c_str(), &m_db) != SQLITE_OK) {
+    std::string message = m_db ? sqlite3_errmsg(m_db) : "out of memory";
+    sqlite3_close(m_db);
+    throw std::runtime_error("operator database: cannot open " + path + ": " + message);
+  }
+  // Kamailio writes call rows into the same file at any moment.
+  sqlite3_busy_timeout(m_db, 2000);
+  try {
+    execute(kSchema);
+    for (const auto& demo : kDemoSubscribers) {
+      Statement(m_db, "INSERT OR IGNORE INTO subscriber (username, password) VALUES (?1, ?2)")
+          .bind(1, demo.userName)
+          .bind(2, demo.password)
+          .step();
+    }
+  } catch (...) {
+    sqlite3_close(m_db);
+    throw;
+  }
+}
+
+OperatorDatabase::~OperatorDatabase() { sqlite3_close(m_db); }
+
+void OperatorDatabase::execute(const char* sql) {
+  char* error = nullptr;
+  if (sqlite3_exec(m_db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+    std::string message = error ? error : "unknown error";
+    sqlite3_free(error);
+    throw std::runtime_error("operator database: " + message);
+  }
+}
+
+bool OperatorDatabase::subscriberExists(const std::string& userName) {
+  std::lock_guard lock(m_mutex);
+  return Statement(m_db, "SELECT 1 FROM subscriber WHERE username = ?1").bind(1, userName).step();
+}
+
+bool OperatorDatabase::passwordMatches(const std::string& userName, const std::string& password) {
+  std::lock_guard lock(m_mutex);
+  return Statement(m_db, "SELECT 1 FROM subscriber WHERE username = ?1 AND password = ?2")
+      .bind(1, userName)
+      .bind(2, password)
+      .step();
+}
+
+std::vector<CallRecord> OperatorDatabase::callsPlacedBy(const std::string& caller, int limit) {
+  std::lock_guard lock(m_mutex);
+  Statement rows(m_db,
+                 "SELECT i.caller, i.callee, i.seconds, i.sip_code LIKE '2%',"
+                 " (SELECT MIN(b.seconds) FROM acc b WHERE b.callid = i.callid"
+                 "  AND b.method = 'BYE')"
+                 " FROM acc i WHERE i.method = 'INVITE' AND i.caller = ?1"
+                 " ORDER BY i.seconds DESC, i.id DESC LIMIT ?2");
+  rows.bind(1, caller).bind(2, static_cast<long long>(limit));
+  std::vector<CallRecord> calls;
+  while (rows.step()) {
+    CallRecord call{rows.text(0), rows.text(1), rows.real(2), rows.number(3) != 0, std::nullopt};
+    if (!rows.isNull(4)) call.endSeconds = rows.real(4);
+    calls.push_back(call);
+  }
+  return calls;
+}
+
+std::vector<FriendRecord> OperatorDatabase::friendsOf(const std::string& subscriber) {
+  std::lock_guard lock(m_mutex);
+  Statement rows(m_db,
+                 "SELECT name, nickname, pcphone, fax, speeddial, seqno FROM friend"
+                 " WHERE subscriber = ?1 ORDER BY seqno");
+  rows.bind(1, subscriber);
+  std::vector<FriendRecord> friends;
+  while (rows.step()) friends.push_back(readFriend(rows));
+  return friends;
+}
+
+long long OperatorDatabase::addFriend(const std::string& subscriber, const FriendRecord& record) {
+  std::lock_guard lock(m_mutex);
+  Statement(m_db,
+            "INSERT INTO friend (subscriber, name, nickname, pcphone, fax, speeddial)"
+            " VALUES (?1, ?2, ?3, ?4, ?5, ?6)")
+      .bind(1, subscriber)
+      .bind(2, record.name)
+      .bind(3, record.nickname)
+      .bind(4, record.pcphone)
+      .bind(5, record.fax)
+      .bind(6, record.speeddial)
+      .step();
+  return sqlite3_last_insert_rowid(m_db);
+}
+
+bool OperatorDatabase::updateFriend(const std::string& subscriber, const FriendRecord& record) {
+  std::lock_guard lock(m_mutex);
+  Statement(m_db,
+            "UPDATE friend SET name = ?3, nickname = ?4, pcphone = ?5, fax = ?6, speeddial = ?7"
+            " WHERE subscriber = ?1 AND seqno = ?2")
+      .bind(1, subscriber)
+      .bind(2, record.seqno)
+      .bind(3, record.name)
+      .bind(4, record.nickname)
+      .bind(5, record.pcphone)
+      .bind(6, record.fax)
+      .bind(7, record.speeddial)
+      .step();
+  return sqlite3_changes(m_db) == 1;
+}
+
+bool OperatorDatabase::deleteFriend(const std::string& subscriber, long long seqno) {
+  std::lock_guard lock(m_mutex);
+  Statement(m_db, "DELETE FROM friend WHERE subscriber = ?1 AND seqno = ?2")
+      .bind(1, subscriber)
+      .bind(2, seqno)
+      .step();
+  return sqlite3_changes(m_db) == 1;
+}
