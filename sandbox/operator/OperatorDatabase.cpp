@@ -8,8 +8,9 @@
 
 namespace {
 
-// Kamailio checks the versions of the tables it uses; the acc table carries
-// three extra columns for time_mode 2 and the caller and callee user parts.
+// Kamailio checks the versions of the tables it uses. The acc table carries
+// three extra columns (seconds for time_mode 2, caller and callee user
+// parts) and takes NULLs: a call refused before any dialog has no to-tag.
 constexpr const char* kSchema = R"sql(
 PRAGMA journal_mode = WAL;
 CREATE TABLE IF NOT EXISTS version (
@@ -29,18 +30,24 @@ CREATE TABLE IF NOT EXISTS subscriber (
   CONSTRAINT subscriber_account_idx UNIQUE (username, domain));
 CREATE TABLE IF NOT EXISTS acc (
   id INTEGER PRIMARY KEY NOT NULL,
-  method VARCHAR(16) DEFAULT '' NOT NULL,
-  from_tag VARCHAR(128) DEFAULT '' NOT NULL,
-  to_tag VARCHAR(128) DEFAULT '' NOT NULL,
-  callid VARCHAR(255) DEFAULT '' NOT NULL,
-  sip_code VARCHAR(3) DEFAULT '' NOT NULL,
-  sip_reason VARCHAR(128) DEFAULT '' NOT NULL,
-  time TIMESTAMP WITHOUT TIME ZONE NOT NULL,
-  seconds REAL DEFAULT 0 NOT NULL,
-  caller VARCHAR(64) DEFAULT '' NOT NULL,
-  callee VARCHAR(64) DEFAULT '' NOT NULL);
+  method VARCHAR(16) DEFAULT '',
+  from_tag VARCHAR(128) DEFAULT '',
+  to_tag VARCHAR(128) DEFAULT '',
+  callid VARCHAR(255) DEFAULT '',
+  sip_code VARCHAR(3) DEFAULT '',
+  sip_reason VARCHAR(128) DEFAULT '',
+  time TIMESTAMP WITHOUT TIME ZONE,
+  seconds REAL DEFAULT 0,
+  caller VARCHAR(64) DEFAULT '',
+  callee VARCHAR(64) DEFAULT '');
 CREATE INDEX IF NOT EXISTS acc_callid_idx ON acc (callid);
-CREATE TABLE IF NOT EXISTS friend (
+)sql";
+
+// Only the operator service writes friend lists; they live in a file of their
+// own so that its writes never hold the lock Kamailio needs for call rows.
+constexpr const char* kFriendSchema = R"sql(
+PRAGMA friends.journal_mode = WAL;
+CREATE TABLE IF NOT EXISTS friends.friend (
   seqno INTEGER PRIMARY KEY AUTOINCREMENT,
   subscriber VARCHAR(64) NOT NULL,
   name TEXT NOT NULL,
@@ -48,7 +55,7 @@ CREATE TABLE IF NOT EXISTS friend (
   pcphone TEXT NOT NULL,
   fax TEXT NOT NULL,
   speeddial TEXT NOT NULL);
-CREATE INDEX IF NOT EXISTS friend_subscriber_idx ON friend (subscriber);
+CREATE INDEX IF NOT EXISTS friends.friend_subscriber_idx ON friend (subscriber);
 )sql";
 
 // A prepared statement that finalises itself; binds are 1-based.
@@ -98,16 +105,18 @@ FriendRecord readFriend(const Statement& row) {
 
 }  // namespace
 
-OperatorDatabase::OperatorDatabase(const std::string& path) {
-  if (sqlite3_open(path.c_str(), &m_db) != SQLITE_OK) {
+OperatorDatabase::OperatorDatabase(const std::string& sipPath, const std::string& friendsPath) {
+  if (sqlite3_open(sipPath.c_str(), &m_db) != SQLITE_OK) {
     std::string message = m_db ? sqlite3_errmsg(m_db) : "out of memory";
     sqlite3_close(m_db);
-    throw std::runtime_error("operator database: cannot open " + path + ": " + message);
+    throw std::runtime_error("operator database: cannot open " + sipPath + ": " + message);
   }
   // Kamailio writes call rows into the same file at any moment.
   sqlite3_busy_timeout(m_db, 2000);
   try {
     execute(kSchema);
+    Statement(m_db, "ATTACH DATABASE ?1 AS friends").bind(1, friendsPath).step();
+    execute(kFriendSchema);
     for (const auto& demo : kDemoSubscribers) {
       Statement(m_db, "INSERT OR IGNORE INTO subscriber (username, password) VALUES (?1, ?2)")
           .bind(1, demo.userName)

@@ -26,16 +26,17 @@ struct FriendRecord {
   long long seqno = 0;
 };
 
-// The sandbox's single SQLite file, shared with Kamailio: the subscriber
-// table Kamailio authenticates against, the acc table it writes call rows
-// into, and the friend lists that only the operator service uses.
+// The sandbox's data: the SQLite file shared with Kamailio (the subscriber
+// table it authenticates against, the acc table it writes call rows into),
+// created here with the demo accounts, and a second file with the friend
+// lists that only the operator service uses.
 //
 // Every method may be called from any thread; one connection is shared
 // under a mutex. Throws std::runtime_error when the file cannot be opened
 // or prepared.
 class OperatorDatabase {
  public:
-  explicit OperatorDatabase(const std::string& path);
+  OperatorDatabase(const std::string& sipPath, const std::string& friendsPath);
   ~OperatorDatabase();
   OperatorDatabase(const OperatorDatabase&) = delete;
   OperatorDatabase& operator=(const OperatorDatabase&) = delete;

@@ -14,7 +14,7 @@ std::string queryOf(const std::string& target) {
 }  // namespace
 
 OperatorServer::OperatorServer(const OperatorSettings& settings)
-    : m_database(settings.databasePath),
+    : m_database(settings.databasePath, settings.friendsDatabasePath),
       m_web(std::make_unique<WebService>(m_database, settings.tariff)) {
   m_webListener = std::make_unique<HttpListener>(
       settings.webPort, kMaxBodyBytes,

@@ -10,7 +10,8 @@
 #include "WebService.h"
 
 struct OperatorSettings {
-  std::string databasePath;
+  std::string databasePath;  // shared with Kamailio
+  std::string friendsDatabasePath;
   int provisioningPort = 0;  // 0: any free port
   int webPort = 0;
   int sipPort = 5060;

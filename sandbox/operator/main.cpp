@@ -1,11 +1,13 @@
 // kestrovia-operator: the sandbox's provisioning and web services.
 //
-//   kestrovia-operator --database FILE [--provisioning-port N] [--web-port N]
-//                      [--sip-port N] [--vpn on|off]
+//   kestrovia-operator --database FILE --friends FILE [--provisioning-port N]
+//                      [--web-port N] [--sip-port N] [--vpn on|off]
 //
+// The database file is the one Kamailio reads accounts from and writes call
+// rows into; the friends file is the operator's own.
 // Ports default to those of the build's operator addresses; 0 picks a free
-// port. Prints "ready" with the ports once both listen, runs until SIGINT or
-// SIGTERM.
+// port. Prints the demo accounts, then "ready" with the ports once both
+// listen; runs until SIGINT or SIGTERM.
 
 #include <csignal>
 #include <cstdio>
@@ -13,6 +15,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "DemoSubscribers.h"
 #include "Deployment.h"
 #include "OperatorServer.h"
 
@@ -36,6 +39,8 @@ OperatorSettings parseArguments(int argc, char** argv) {
     std::string value = argv[i + 1];
     if (option == "--database") {
       settings.databasePath = value;
+    } else if (option == "--friends") {
+      settings.friendsDatabasePath = value;
     } else if (option == "--provisioning-port") {
       settings.provisioningPort = std::stoi(value);
     } else if (option == "--web-port") {
@@ -49,7 +54,9 @@ OperatorSettings parseArguments(int argc, char** argv) {
     }
   }
   if (argc % 2 == 0) throw std::invalid_argument(std::string("no value for ") + argv[argc - 1]);
-  if (settings.databasePath.empty()) throw std::invalid_argument("--database is required");
+  if (settings.databasePath.empty() || settings.friendsDatabasePath.empty()) {
+    throw std::invalid_argument("--database and --friends are required");
+  }
   return settings;
 }
 
@@ -70,6 +77,9 @@ int main(int argc, char** argv) {
     OperatorSettings settings = parseArguments(argc, argv);
     sigset_t stopSignals = blockStopSignals();
     OperatorServer server(settings);
+    for (const auto& demo : kDemoSubscribers) {
+      std::printf("operator: demo account %s password %s\n", demo.userName, demo.password);
+    }
     std::printf("operator: ready, provisioning on 127.0.0.1:%d, web service on 127.0.0.1:%d\n",
                 server.provisioningPort(), server.webPort());
     std::fflush(stdout);
