@@ -260,6 +260,8 @@ struct BadRequest {
   const char* reason;
 };
 
+void PrintTo(const BadRequest& bad, std::ostream* out) { *out << bad.name; }
+
 class OperatorBadRequestTest : public OperatorServiceTest,
                                public testing::WithParamInterface<BadRequest> {};
 

@@ -40,6 +40,7 @@ class SipServerTest : public testing::Test {
 };
 
 struct RegistrationCase {
+  const char* name;
   const char* userName;
   const char* password;
   int status;
@@ -55,11 +56,16 @@ TEST_P(SipRegistrationTest, DigestAgainstTheAccountTable) {
   EXPECT_EQ(answer->status(), GetParam().status);
 }
 
+void PrintTo(const RegistrationCase& registration, std::ostream* out) { *out << registration.name; }
+
 INSTANTIATE_TEST_SUITE_P(Accounts, SipRegistrationTest,
-                         testing::Values(RegistrationCase{"1001", "demo1001", 200},
-                                         RegistrationCase{"2000", "demo2000", 200},
-                                         RegistrationCase{"1001", "demo1002", 401},
-                                         RegistrationCase{"4711", "demo1001", 401}));
+                         testing::Values(RegistrationCase{"Subscriber", "1001", "demo1001", 200},
+                                         RegistrationCase{"DemoPeer", "2000", "demo2000", 200},
+                                         RegistrationCase{"WrongPassword", "1001", "demo1002", 401},
+                                         RegistrationCase{"UnknownUser", "4711", "demo1001", 401}),
+                         [](const testing::TestParamInfo<RegistrationCase>& info) {
+                           return info.param.name;
+                         });
 
 TEST_F(SipServerTest, AnsweredCallIsRoutedAccountedAndBilled) {
   SipUserAgent caller("1001", "demo1001", m_sandbox.sipPort());
