@@ -10,7 +10,9 @@
 // here as well as in the softphone: anyone can send these requests.
 class FriendListActions {
  public:
-  static constexpr size_t kMaxFriends = 100;
+  // The softphone reads one buffer of 10000 bytes: a full list of friends
+  // with every field at its longest must still fit in it.
+  static constexpr size_t kMaxFriends = 20;
   static constexpr size_t kMaxFieldLength = 64;
 
   explicit FriendListActions(OperatorDatabase& database) : m_database(database) {}

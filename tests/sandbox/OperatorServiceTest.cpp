@@ -241,6 +241,27 @@ TEST_F(OperatorServiceTest, FriendListRoundTripWithTheQueriesTheSoftphoneBuilds)
       << "friend lists are per subscriber";
 }
 
+TEST_F(OperatorServiceTest, FullFriendListFitsTheSoftphonesReadBuffer) {
+  const std::string longest(64, '9');
+  auto addFriend = [&](int index) {
+    std::string xml = "<xmldata><name>" + std::string(62, 'n') + std::to_string(10 + index) +
+                      "</name><nickname>" + std::string(64, 'k') + "</nickname><pcphone>" +
+                      longest + "</pcphone><fax>" + longest + "</fax><speeddial>" +
+                      std::string(62, '9') + std::to_string(10 + index) + "</speeddial></xmldata>";
+    return web(softphoneRequest("addFriendList", "1001", xml));
+  };
+  for (int i = 0; i < 20; ++i) {
+    WireReply added = addFriend(i);
+    ASSERT_NE(added.body.find("<status>true"), std::string::npos) << i << added.body;
+  }
+  WireReply refused = addFriend(20);
+  EXPECT_EQ(refused.status, 409);
+  EXPECT_NE(refused.body.find("friend list is full"), std::string::npos) << refused.body;
+  WireReply list = web(softphoneRequest("retrieveFriendList", "1001"));
+  EXPECT_EQ(dataRecords(list.body, "data").size(), 20u);
+  EXPECT_LE(list.body.size(), 10000u);
+}
+
 TEST_F(OperatorServiceTest, SignUpAndHomePagesAreHtml) {
   for (const char* path : {"/NewUserSignUp.jsp?groupId=Brindlewave", "/"}) {
     WireReply reply = web(path);
