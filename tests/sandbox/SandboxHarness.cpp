@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -54,6 +55,10 @@ ChildProcess::ChildProcess(const std::vector<std::string>& arguments, const std:
   argv.push_back(nullptr);
   m_pid = fork();
   if (m_pid == 0) {
+    // A test that crashes must not leave its servers running; the own
+    // process group lets stop() reach helpers the program forked.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    setpgid(0, 0);
     int log = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     dup2(log, STDOUT_FILENO);
     dup2(log, STDERR_FILENO);
@@ -73,14 +78,18 @@ bool ChildProcess::running() {
   return false;
 }
 
+// Kamailio stopped just after start-up may leave a child it forked late:
+// whatever is left of the group goes once the program has ended.
 void ChildProcess::stop() {
   if (!running()) return;
+  pid_t group = m_pid;
   kill(m_pid, SIGTERM);
   if (!waitUntil([this] { return !running(); }, std::chrono::seconds(5))) {
     kill(m_pid, SIGKILL);
     waitpid(m_pid, nullptr, 0);
     m_pid = -1;
   }
+  kill(-group, SIGKILL);
 }
 
 std::string ChildProcess::log() const {
