@@ -11,6 +11,7 @@ namespace {
 // Kamailio checks the versions of the tables it uses. The acc table carries
 // three extra columns (seconds for time_mode 2, caller and callee user
 // parts) and takes NULLs: a call refused before any dialog has no to-tag.
+// The calls view pairs each call's INVITE row with its first BYE row.
 constexpr const char* kSchema = R"sql(
 PRAGMA journal_mode = WAL;
 CREATE TABLE IF NOT EXISTS version (
@@ -41,6 +42,14 @@ CREATE TABLE IF NOT EXISTS acc (
   caller VARCHAR(64) DEFAULT '',
   callee VARCHAR(64) DEFAULT '');
 CREATE INDEX IF NOT EXISTS acc_callid_idx ON acc (callid);
+CREATE VIEW IF NOT EXISTS calls AS
+  SELECT i.id AS id, i.caller AS caller, i.callee AS callee, i.seconds AS start_seconds,
+         i.sip_code LIKE '2%' AS answered, b.end_seconds AS end_seconds,
+         b.end_seconds - i.seconds AS duration_seconds
+  FROM acc i
+  LEFT JOIN (SELECT callid, MIN(seconds) AS end_seconds FROM acc WHERE method = 'BYE'
+             GROUP BY callid) b ON b.callid = i.callid
+  WHERE i.method = 'INVITE';
 )sql";
 
 // Only the operator service writes friend lists; they live in a file of their
@@ -156,11 +165,8 @@ bool OperatorDatabase::passwordMatches(const std::string& userName, const std::s
 std::vector<CallRecord> OperatorDatabase::callsPlacedBy(const std::string& caller, int limit) {
   std::lock_guard lock(m_mutex);
   Statement rows(m_db,
-                 "SELECT i.caller, i.callee, i.seconds, i.sip_code LIKE '2%',"
-                 " (SELECT MIN(b.seconds) FROM acc b WHERE b.callid = i.callid"
-                 "  AND b.method = 'BYE')"
-                 " FROM acc i WHERE i.method = 'INVITE' AND i.caller = ?1"
-                 " ORDER BY i.seconds DESC, i.id DESC LIMIT ?2");
+                 "SELECT caller, callee, start_seconds, answered, end_seconds FROM calls"
+                 " WHERE caller = ?1 ORDER BY start_seconds DESC, id DESC LIMIT ?2");
   rows.bind(1, caller).bind(2, static_cast<long long>(limit));
   std::vector<CallRecord> calls;
   while (rows.step()) {
