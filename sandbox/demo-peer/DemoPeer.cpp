@@ -1,0 +1,89 @@
+#include "DemoPeer.h"
+
+#include <dlfcn.h>
+
+#include <chrono>
+#include <cstdio>
+#include <stdexcept>
+
+std::mutex DemoPeer::s_mutex;
+std::condition_variable DemoPeer::s_incoming;
+std::deque<int> DemoPeer::s_pendingCalls;
+
+DemoPeer::DemoPeer(const std::string& libraryPath) {
+  m_library = dlopen(libraryPath.c_str(), RTLD_NOW);
+  if (!m_library) throw std::runtime_error(std::string("cannot load engine: ") + dlerror());
+  m_init = lookup<dll_init_fn>("dll_init");
+  m_registerAccount = lookup<dll_registerAccount_fn>("dll_registerAccount");
+  m_answerCall = lookup<dll_answerCall_fn>("dll_answerCall");
+  m_shutdown = lookup<dll_shutdown_fn>("dll_shutdown");
+}
+
+template <typename Function>
+Function DemoPeer::lookup(const char* name) {
+  auto function = reinterpret_cast<Function>(dlsym(m_library, name));
+  if (!function) throw std::runtime_error(std::string("engine has no ") + name);
+  return function;
+}
+
+// The same order and values as the softphone's own start-up with a sandbox
+// configuration: encryption off, no proxy.
+int DemoPeer::start(const Account& account) {
+  lookup<onRegStateCallback_fn>("onRegStateCallback")(&DemoPeer::onRegistration);
+  m_init(4, 0);
+  lookup<dll_setSIPEncryptionConfiguration2_fn>("dll_setSIPEncryptionConfiguration2")(0, "");
+  lookup<dll_setRTPEncryptionConfiguration_fn>("dll_setRTPEncryptionConfiguration")(0, 0, 0, 0, 0,
+                                                                                    0, 0);
+  std::string uri = "sip:" + account.userName + "@" + account.sipAddress;
+  int accountId = m_registerAccount(uri.c_str(), uri.c_str(), "*", account.userName.c_str(),
+                                    account.password.c_str(), nullptr, 1, 300, 0, 30);
+  lookup<onCallStateCallback_fn>("onCallStateCallback")(&DemoPeer::onCallState);
+  lookup<onCallIncoming_fn>("onCallIncoming")(&DemoPeer::onIncoming);
+  lookup<onDtmfDigitCallback_fn>("onDtmfDigitCallback")(&DemoPeer::onDtmf);
+  lookup<onCallHoldConfirmCallback_fn>("onCallHoldConfirmCallback")(&DemoPeer::onHoldConfirm);
+  return accountId;
+}
+
+void DemoPeer::answerIncoming(int timeoutMs) {
+  std::deque<int> calls;
+  {
+    std::unique_lock lock(s_mutex);
+    s_incoming.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                        [] { return !s_pendingCalls.empty(); });
+    calls.swap(s_pendingCalls);
+  }
+  for (int callId : calls) {
+    std::printf("demo-peer: answering call %d\n", callId);
+    std::fflush(stdout);
+    m_answerCall(callId, 200);
+  }
+}
+
+void DemoPeer::shutdown() { m_shutdown(); }
+
+int DemoPeer::onRegistration(int accountId, int sipStatus) {
+  std::printf("demo-peer: account %d registration %d%s\n", accountId, sipStatus,
+              sipStatus == 200 ? " registered" : "");
+  std::fflush(stdout);
+  return 1;
+}
+
+int DemoPeer::onCallState(int callId, int callState) {
+  std::printf("demo-peer: call %d state %d\n", callId, callState);
+  std::fflush(stdout);
+  return 1;
+}
+
+int DemoPeer::onIncoming(int callId, const char* remoteUri) {
+  std::printf("demo-peer: call %d from %s\n", callId, remoteUri ? remoteUri : "");
+  std::fflush(stdout);
+  {
+    std::lock_guard lock(s_mutex);
+    s_pendingCalls.push_back(callId);
+  }
+  s_incoming.notify_one();
+  return 1;
+}
+
+int DemoPeer::onDtmf(int, int) { return 1; }
+int DemoPeer::onHoldConfirm(int) { return 1; }

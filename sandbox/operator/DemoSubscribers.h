@@ -1,0 +1,17 @@
+#pragma once
+
+#include <array>
+
+// The accounts every sandbox starts with. Kamailio authenticates them from
+// the subscriber table; the README and the start script show them.
+struct DemoSubscriber {
+  const char* userName;
+  const char* password;
+};
+
+inline constexpr std::array<DemoSubscriber, 4> kDemoSubscribers = {{
+    {"1001", "demo1001"},
+    {"1002", "demo1002"},
+    {"1003", "demo1003"},
+    {"2000", "demo2000"},  // the answering demo peer
+}};

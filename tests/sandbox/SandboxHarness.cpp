@@ -1,0 +1,166 @@
+#include "SandboxHarness.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace {
+
+sockaddr_in loopback(int port) {
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  return address;
+}
+
+std::string kamailioBinary() {
+  for (const char* path : {"/usr/sbin/kamailio", "/usr/local/sbin/kamailio"}) {
+    if (access(path, X_OK) == 0) return path;
+  }
+  return "kamailio";
+}
+
+}  // namespace
+
+TempFolder::TempFolder() {
+  std::string pattern = std::filesystem::temp_directory_path() / "kestrovia-sandbox-XXXXXX";
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+  m_path = pattern;
+}
+
+TempFolder::~TempFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(m_path, ignored);
+}
+
+ChildProcess::ChildProcess(const std::vector<std::string>& arguments, const std::string& logPath,
+                           const std::string& workingFolder)
+    : m_logPath(logPath) {
+  std::vector<char*> argv;
+  for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  m_pid = fork();
+  if (m_pid == 0) {
+    // A test that crashes must not leave its servers running; the own
+    // process group lets stop() reach helpers the program forked.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    setpgid(0, 0);
+    int log = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(log, STDOUT_FILENO);
+    dup2(log, STDERR_FILENO);
+    if (!workingFolder.empty() && chdir(workingFolder.c_str()) != 0) _exit(126);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  if (m_pid < 0) throw std::runtime_error("cannot start " + arguments.front());
+}
+
+ChildProcess::~ChildProcess() { stop(); }
+
+bool ChildProcess::running() {
+  if (m_pid <= 0) return false;
+  if (waitpid(m_pid, nullptr, WNOHANG) == 0) return true;
+  m_pid = -1;
+  return false;
+}
+
+// Kamailio stopped just after start-up may leave a child it forked late:
+// whatever is left of the group goes once the program has ended.
+void ChildProcess::stop() {
+  if (!running()) return;
+  pid_t group = m_pid;
+  kill(m_pid, SIGTERM);
+  if (!waitUntil([this] { return !running(); }, std::chrono::seconds(5))) {
+    kill(m_pid, SIGKILL);
+    waitpid(m_pid, nullptr, 0);
+    m_pid = -1;
+  }
+  kill(-group, SIGKILL);
+}
+
+std::string ChildProcess::log() const {
+  std::ifstream file(m_logPath);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+int freeUdpPort() {
+  int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address = loopback(0);
+  socklen_t size = sizeof address;
+  bind(fd, reinterpret_cast<sockaddr*>(&address), size);
+  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
+  close(fd);
+  return ntohs(address.sin_port);
+}
+
+bool sipServerAnswers(int port, int timeoutMs) {
+  int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  sockaddr_in server = loopback(port);
+  connect(fd, reinterpret_cast<sockaddr*>(&server), sizeof server);
+  std::string probe = "OPTIONS sip:127.0.0.1:" + std::to_string(port) +
+                      " SIP/2.0\r\nVia: SIP/2.0/UDP 127.0.0.1:9;branch=z9hG4bKprobe;rport\r\n"
+                      "From: <sip:probe@127.0.0.1>;tag=probe\r\nTo: <sip:127.0.0.1>\r\n"
+                      "Call-ID: probe\r\nCSeq: 1 OPTIONS\r\nMax-Forwards: 70\r\n"
+                      "Content-Length: 0\r\n\r\n";
+  send(fd, probe.data(), probe.size(), 0);
+  pollfd wait{fd, POLLIN, 0};
+  char reply[512];
+  bool answered = poll(&wait, 1, timeoutMs) == 1 && recv(fd, reply, sizeof reply, 0) > 0;
+  close(fd);
+  return answered;
+}
+
+OperatorSettings testOperatorSettings(const TempFolder& folder, int sipPort) {
+  OperatorSettings settings;
+  settings.databasePath = folder.file("operator.db");
+  settings.friendsDatabasePath = folder.file("friends.db");
+  settings.sipPort = sipPort;
+  settings.operatorCode = "kestrovi";
+  settings.balanceCode = "balancer";
+  return settings;
+}
+
+Sandbox::Sandbox()
+    : m_databasePath(m_folder.file("operator.db")),
+      m_sipPort(freeUdpPort()),
+      m_operator(std::make_unique<OperatorServer>(testOperatorSettings(m_folder, m_sipPort))) {
+  m_kamailio = std::make_unique<ChildProcess>(
+      std::vector<std::string>{kamailioBinary(), "-DD", "-E", "-m", "64", "-M", "8", "-f",
+                               KESTROVIA_KAMAILIO_CFG, "-Y", m_folder.path(), "-w", m_folder.path(),
+                               "-l", "udp:127.0.0.1:" + std::to_string(m_sipPort), "-A",
+                               "DB_URL=\"sqlite:///" + m_databasePath + "\""},
+      m_folder.file("kamailio.log"));
+  bool ready =
+      waitUntil([this] { return sipServerAnswers(m_sipPort, 200); }, std::chrono::seconds(15));
+  if (!ready) throw std::runtime_error("Kamailio did not answer:\n" + m_kamailio->log());
+}
+
+Sandbox::~Sandbox() {
+  m_kamailio->stop();
+  m_operator.reset();
+}
