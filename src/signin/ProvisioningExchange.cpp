@@ -18,14 +18,20 @@ QString ProvisioningExchange::requestBody() const {
          m_operatorCode;
 }
 
+bool ProvisioningExchange::SendProvisioningRequest() {
+  RequestExchange exchange;  // stays empty when the exchange fails
+  const bool sent =
+      m_request.SendRequest(Request::Method::Post, m_serviceUrl, requestBody(), exchange);
+  m_lastExchange = exchange;
+  return sent;
+}
+
 std::optional<ProvisioningResult> ProvisioningExchange::RequestConfiguration(
     provisioning::ReplyPath path) {
-  RequestExchange exchange;  // stays empty when the exchange fails
-  m_request.SendRequest(Request::Method::Post, m_serviceUrl, requestBody(), exchange);
-  m_lastExchange = exchange;
-  if (exchange.body.isEmpty()) {
+  SendProvisioningRequest();
+  if (m_lastExchange.body.isEmpty()) {
     m_messages.show(kServerNotResponding);
     return std::nullopt;
   }
-  return provisioning::parseReply(exchange.body, path);
+  return provisioning::parseReply(m_lastExchange.body, path);
 }

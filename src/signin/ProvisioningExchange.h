@@ -21,6 +21,10 @@ class ProvisioningExchange {
 
   QString requestBody() const;
 
+  // Sends the request and keeps the exchange; no message. False when the
+  // exchange failed.
+  bool SendProvisioningRequest();
+
   // Sends the request; nullopt when the exchange fails or the reply is
   // empty, after showing "Server is not responding" once.
   std::optional<ProvisioningResult> RequestConfiguration(

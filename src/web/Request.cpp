@@ -165,6 +165,24 @@ int leadingPort(const QByteArray& digits) {
   return port;
 }
 
+QByteArray requestBytes(Request::Method method, const UrlParts& url, const QByteArray& body) {
+  QByteArray bytes;
+  bytes += (method == Request::Method::Post ? "POST " : "GET ") + url.path + " HTTP/1.0\r\n";
+  bytes +=
+      "Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, application/vnd.ms-excel, "
+      "application/msword, application/vnd.ms-powerpoint, */*\r\n";
+  bytes += "Accept-Language: en-us\r\n";
+  bytes += "Accept-Encoding: gzip, deflate\r\n";
+  bytes += "User-Agent: Mozilla/4.0\r\n";
+  if (!body.isEmpty()) bytes += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+  bytes += "Host: " + url.host + "\r\n";
+  if (method == Request::Method::Post)
+    bytes += "Content-Type: application/x-www-form-urlencoded\r\n";
+  bytes += "\r\n";
+  bytes += body;
+  return bytes;
+}
+
 }  // namespace
 
 std::optional<UrlParts> Request::ParseUrl(const QString& url) {
@@ -194,23 +212,6 @@ std::optional<UrlParts> Request::ParseUrl(const QString& url) {
 
 void Request::Descramble(char* bytes, qsizetype count) {
   for (qsizetype i = 0; i < count; ++i) bytes[i] ^= kScrambleKey[i % kScrambleKeyLength];
-}
-
-QByteArray Request::requestBytes(Method method, const UrlParts& url, const QByteArray& body) {
-  QByteArray bytes;
-  bytes += (method == Method::Post ? "POST " : "GET ") + url.path + " HTTP/1.0\r\n";
-  bytes +=
-      "Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, application/vnd.ms-excel, "
-      "application/msword, application/vnd.ms-powerpoint, */*\r\n";
-  bytes += "Accept-Language: en-us\r\n";
-  bytes += "Accept-Encoding: gzip, deflate\r\n";
-  bytes += "User-Agent: Mozilla/4.0\r\n";
-  if (!body.isEmpty()) bytes += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
-  bytes += "Host: " + url.host + "\r\n";
-  if (method == Method::Post) bytes += "Content-Type: application/x-www-form-urlencoded\r\n";
-  bytes += "\r\n";
-  bytes += body;
-  return bytes;
 }
 
 bool Request::SendRequest(Method method, const QString& url, const QString& body,

@@ -49,8 +49,6 @@ class Request {
   // XORs byte i with key character i modulo 30; scrambles and unscrambles.
   static void Descramble(char* bytes, qsizetype count);
 
-  static QByteArray requestBytes(Method method, const UrlParts& url, const QByteArray& body);
-
  private:
   std::chrono::milliseconds m_timeout;
 };

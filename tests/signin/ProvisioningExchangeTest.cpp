@@ -81,4 +81,17 @@ TEST_F(ProvisioningExchangeTest, UnreachableServiceShowsServerNotResponding) {
   EXPECT_TRUE(exchange.lastExchange().requestText.isEmpty());
 }
 
+// The engine start-up sends the same request but decides itself what a
+// failure means.
+TEST_F(ProvisioningExchangeTest, SendProvisioningRequestShowsNoMessage) {
+  ScriptedServer server(Script({"HTTP/1.0 200 OK\r\n\r\n", scrambled("<vpn>on</vpn>")}));
+  auto reachable = exchangeWith(server.url());
+  EXPECT_TRUE(reachable.SendProvisioningRequest());
+  EXPECT_EQ(reachable.lastExchange().body, QStringLiteral("<vpn>on</vpn>"));
+  auto unreachable =
+      exchangeWith(QStringLiteral("http://127.0.0.1:%1").arg(ScriptedServer::closedPort()));
+  EXPECT_FALSE(unreachable.SendProvisioningRequest());
+  EXPECT_TRUE(messages.shown.isEmpty());
+}
+
 }  // namespace

@@ -72,6 +72,18 @@ TEST(FetchUrlText, EndlessReplyIsCutNotAwaited) {
   EXPECT_EQ(*text, QString(10000, u'z'));
 }
 
+TEST(FetchUrlText, FollowsRedirectsBetweenWebAddressesOnly) {
+  ScriptedServer target(Script({ScriptedServer::httpReply("moved here")}));
+  ScriptedServer web(
+      Script({"HTTP/1.0 302 Found\r\nLocation: " + target.url("/new").toLatin1() + "\r\n\r\n"}));
+  ScriptedServer local(Script({"HTTP/1.0 302 Found\r\nLocation: file:///etc/hostname\r\n\r\n"}));
+  FakeMessageBoxService messages;
+  EXPECT_EQ(FetchUrlText(web.url(), messages), QStringLiteral("moved here"));
+  EXPECT_TRUE(target.received().startsWith("GET /new HTTP/1."));
+  EXPECT_FALSE(FetchUrlText(local.url(), messages).has_value());
+  EXPECT_EQ(messages.shown.size(), 2);
+}
+
 struct FailureCase {
   const char* name;
   QString url;

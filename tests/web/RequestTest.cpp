@@ -31,6 +31,7 @@ std::vector<QByteArray> piecesOf(const QByteArray& bytes, qsizetype size) {
 }
 
 struct UrlCase {
+  const char* name;
   const char* url;
   const char* scheme;
   const char* host;
@@ -52,14 +53,16 @@ TEST_P(ParseUrlTest, SplitsSchemeHostPortAndPath) {
 
 INSTANTIATE_TEST_SUITE_P(
     Addresses, ParseUrlTest,
-    testing::Values(UrlCase{"http://host:8080/x?a=b", "HTTP", "HOST", 8080, "/x?a=b"},
-                    UrlCase{"http://host", "HTTP", "HOST", 80, "/"},
-                    UrlCase{"host.example/Path", "HTTP", "HOST.EXAMPLE", 80, "/Path"},
-                    UrlCase{"https://a-b.c/", "HTTPS", "A-B.C", 80, "/"},
-                    UrlCase{"http://h:81:9/p", "HTTP", "H", 81, "/p"},
-                    UrlCase{"http://127.0.0.1:18080", "HTTP", "127.0.0.1", 18080, "/"},
-                    UrlCase{"http://host/ünï?q=ß", "HTTP", "HOST", 80, "/ünï?q=ß"},
-                    UrlCase{"http://host_name/x", "HTTP", "HOST", 80, "_name/x"}));
+    testing::Values(
+        UrlCase{"PortAndQuery", "http://host:8080/x?a=b", "HTTP", "HOST", 8080, "/x?a=b"},
+        UrlCase{"NoPath", "http://host", "HTTP", "HOST", 80, "/"},
+        UrlCase{"NoScheme", "host.example/Path", "HTTP", "HOST.EXAMPLE", 80, "/Path"},
+        UrlCase{"OtherScheme", "https://a-b.c/", "HTTPS", "A-B.C", 80, "/"},
+        UrlCase{"SecondColon", "http://h:81:9/p", "HTTP", "H", 81, "/p"},
+        UrlCase{"Address", "http://127.0.0.1:18080", "HTTP", "127.0.0.1", 18080, "/"},
+        UrlCase{"NonAsciiPathKept", "http://host/ünï?q=ß", "HTTP", "HOST", 80, "/ünï?q=ß"},
+        UrlCase{"HostEndsAtOtherCharacters", "http://host_name/x", "HTTP", "HOST", 80, "_name/x"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ParseUrl, RefusesOverlongPartsAndPortsOutOfRange) {
   const QString longHost = QString(256, u'h');
