@@ -183,6 +183,13 @@ void CButtonST::drawCaption(QPainter& painter) const {
   painter.drawText(rect(), Qt::AlignCenter | Qt::TextShowMnemonic, text());
 }
 
+QColor CButtonST::captionColour() const {
+  if (isChecked() && m_colours[int(ColourSlot::ForegroundChecked)])
+    return colour(ColourSlot::ForegroundChecked);
+  return colour(m_hovering || looksPressed() ? ColourSlot::ForegroundIn
+                                             : ColourSlot::ForegroundOut);
+}
+
 QColor CButtonST::colour(ColourSlot slot) const {
   if (m_colours[int(slot)]) return *m_colours[int(slot)];
   switch (slot) {
@@ -191,6 +198,7 @@ QColor CButtonST::colour(ColourSlot slot) const {
       return Qt::transparent;
     case ColourSlot::ForegroundOut:
     case ColourSlot::ForegroundIn:
+    case ColourSlot::ForegroundChecked:
       return palette().color(QPalette::ButtonText);
   }
   return Qt::black;
