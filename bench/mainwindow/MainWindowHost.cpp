@@ -3,6 +3,7 @@
 //   KESTROVIA_LAUNCH_NS  the launch time (date +%s%N) the start is counted from
 //   --idle-ms N          how long to stay idle before measuring (default 1500)
 //   --stay               keep running until the window is closed
+//   --signed-out         show the embedded sign-in form, as when not registered
 #include <QApplication>
 #include <QDateTime>
 #include <QFile>
@@ -52,6 +53,10 @@ int main(int argc, char* argv[]) {
   PresentSoundCard soundCard;
   CZEPSoftPhoneDlg window(services.services, session, soundCard);
   if (!window.initialise()) return 1;
+  if (arguments.contains(QStringLiteral("--signed-out"))) {
+    session.setRegistered(false);
+    window.refreshRegistration();
+  }
   window.show();
   QApplication::processEvents();
   std::printf("shown_ms %.1f\n", msSinceLaunch());

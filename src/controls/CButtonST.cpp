@@ -178,8 +178,7 @@ void CButtonST::drawBitmap(QPainter& painter, const QPixmap& bitmap) const {
 
 void CButtonST::drawCaption(QPainter& painter) const {
   painter.setFont(font());
-  painter.setPen(
-      colour(m_hovering || looksPressed() ? ColourSlot::ForegroundIn : ColourSlot::ForegroundOut));
+  painter.setPen(captionColour());
   painter.drawText(rect(), Qt::AlignCenter | Qt::TextShowMnemonic, text());
 }
 

@@ -4,6 +4,7 @@
 #include <QBitmap>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QEventLoop>
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -73,6 +74,7 @@ CZEPSoftPhoneDlg::CZEPSoftPhoneDlg(Services& services, MainWindowSession& sessio
   buildSliders();
   buildSignInForm();
   buildMenu();
+  buildSystemMenu();
   setFonts();
   centreOnScreen();
   qApp->installEventFilter(this);
@@ -106,7 +108,10 @@ void CZEPSoftPhoneDlg::buildNumberEntry() {
   m_numberEntry->setGeometry(numberEntryPlace());
   m_numberEntry->setReadOnly(true);
   m_numberEntry->setFrame(false);
-  m_numberEntry->setStyleSheet(QStringLiteral("background: transparent; color: transparent;"));
+  QPalette invisible = m_numberEntry->palette();
+  invisible.setColor(QPalette::Base, Qt::transparent);
+  invisible.setColor(QPalette::Text, Qt::transparent);
+  m_numberEntry->setPalette(invisible);
 }
 
 void CZEPSoftPhoneDlg::buildLabels() {
@@ -164,10 +169,11 @@ void CZEPSoftPhoneDlg::buildSliders() {
 void CZEPSoftPhoneDlg::buildSignInForm() {
   m_signInForm = new QWidget(this);
   m_signInForm->setGeometry(signInFormPlace());
-  m_signInForm->setObjectName(QStringLiteral("signInForm"));
-  m_signInForm->setStyleSheet(
-      QStringLiteral("#signInForm { background: rgb(191, 238, 255); border: 1px solid #9cc7e0; "
-                     "border-radius: 10px; }"));
+  m_signInForm->setAutoFillBackground(true);
+  QPalette blue = m_signInForm->palette();
+  blue.setColor(QPalette::Window, kSignInBlue);
+  blue.setColor(QPalette::Button, kSignInBlue);
+  m_signInForm->setPalette(blue);
   auto caption = [this](int id, const QString& text, QRect place) {
     auto* label = new CZEPLabel(id, m_signInForm);
     label->setText(text);
@@ -189,8 +195,6 @@ void CZEPSoftPhoneDlg::buildSignInForm() {
       withId(new QCheckBox(QStringLiteral("Save Password"), m_signInForm), kSavePassword);
   m_savePassword->setGeometry(110, 114, 170, 22);
   m_savePassword->setAutoFillBackground(true);
-  QPalette blue = m_savePassword->palette();
-  blue.setColor(QPalette::Window, kSignInBlue);
   m_savePassword->setPalette(blue);
   CButtonST* submit = m_buttons[kSubmit] = new CButtonST(kSubmit, m_signInForm);
   submit->setBitmaps(skinimage::kPill, skinimage::kPillHover);
@@ -214,6 +218,19 @@ void CZEPSoftPhoneDlg::buildMenu() {
     action->setData(command);
     connect(action, &QAction::triggered, this, [this, command] { onCommand(command); });
   }
+}
+
+// A caption-less window has no system menu of the window manager's; a right
+// click on the skin offers its About entry instead.
+void CZEPSoftPhoneDlg::buildSystemMenu() {
+  m_systemMenu = new QMenu(this);
+  QAction* about = m_systemMenu->addAction(QStringLiteral("&About Kestrovia 1.0.7..."));
+  about->setData(kSystemAbout);
+  connect(about, &QAction::triggered, this, [this] { m_commands.help(); });
+}
+
+void CZEPSoftPhoneDlg::contextMenuEvent(QContextMenuEvent* event) {
+  m_systemMenu->exec(event->globalPos());
 }
 
 // The number label first got Arial Black 16 by 6, then 14 by 5: the later

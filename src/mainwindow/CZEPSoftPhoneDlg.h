@@ -55,6 +55,7 @@ class CZEPSoftPhoneDlg : public QWidget, private MainWindowView {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   // MainWindowView
@@ -94,6 +95,7 @@ class CZEPSoftPhoneDlg : public QWidget, private MainWindowView {
   void buildSliders();
   void buildSignInForm();
   void buildMenu();
+  void buildSystemMenu();
   void setFonts();
   void centreOnScreen();
   void runCommand(int commandId);
@@ -123,6 +125,7 @@ class CZEPSoftPhoneDlg : public QWidget, private MainWindowView {
   CBitmapSlider* m_micSlider = nullptr;
   CBitmapSlider* m_speakerSlider = nullptr;
   QMenu* m_menu = nullptr;
+  QMenu* m_systemMenu = nullptr;
   QSystemTrayIcon* m_tray = nullptr;
   QEventLoop* m_loop = nullptr;
   bool m_initialised = false;

@@ -41,6 +41,7 @@ enum CommandId {
   kFeedback = 32796,
   kAbout = 32777,
   kExit = 32778,
+  kSystemAbout = 0x10,  // the About entry of the window's own menu
 };
 
 inline constexpr int kLineCount = 6;

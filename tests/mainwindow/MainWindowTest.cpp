@@ -136,8 +136,9 @@ TEST_F(MainWindowTest, EntriesSlidersAndBrowserPanel) {
   ASSERT_NE(control<QLineEdit>(window, 1026), nullptr);
   EXPECT_EQ(control<QLineEdit>(window, 1027)->echoMode(), QLineEdit::Password);
   EXPECT_EQ(control<QCheckBox>(window, 1269)->text(), QStringLiteral("Save Password"));
-  EXPECT_EQ(control<QCheckBox>(window, 1269)->palette().color(QPalette::Window),
-            QColor(191, 238, 255));
+  QCheckBox* savePassword = control<QCheckBox>(window, 1269);
+  const QImage drawn = savePassword->grab().toImage();
+  EXPECT_EQ(drawn.pixelColor(drawn.width() - 2, drawn.height() / 2), QColor(191, 238, 255));
   EXPECT_NE(control(window, 1080), nullptr);
   EXPECT_NE(control(window, 1081), nullptr);
   EXPECT_EQ(control(window, 1268)->property("url").toString(), QStringLiteral("about:blank"));
