@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
 
@@ -243,6 +244,37 @@ TEST_F(MainWindowTest, ExecReturnsWhenTheWindowIsClosed) {
   QTimer::singleShot(0, &window, [this] { button(1079)->click(); });
   EXPECT_EQ(window.exec(), 1);
   EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(MainWindowTest, HidingTheWindowDoesNotEndIt) {
+  bool stillRunning = false;
+  QTimer::singleShot(0, &window, [this] { window.hide(); });
+  QTimer::singleShot(20, &window, [&] {
+    stillRunning = true;
+    window.show();
+    button(1079)->click();
+  });
+  EXPECT_EQ(window.exec(), 1);
+  EXPECT_TRUE(stillRunning);
+}
+
+TEST_F(MainWindowTest, DraggingTheSkinMovesTheWindow) {
+  start();
+  const QPoint before = window.pos();
+  const QPoint grip(4, 300);  // the skin's left edge, no control there
+  QMouseEvent press(QEvent::MouseButtonPress, grip, window.mapToGlobal(QPointF(grip)),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&window, &press);
+  const QPointF to = window.mapToGlobal(QPointF(grip)) + QPointF(30, 12);
+  QMouseEvent move(QEvent::MouseMove, grip, to, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&window, &move);
+  EXPECT_EQ(window.pos(), before + QPoint(30, 12));
+}
+
+TEST_F(MainWindowTest, MinimiseButtonMinimises) {
+  start();
+  QTest::mouseClick(button(1078), Qt::LeftButton);
+  EXPECT_TRUE(window.isMinimized());
 }
 
 TEST_F(MainWindowTest, SignInFormTakesTabsWhileNotRegistered) {
