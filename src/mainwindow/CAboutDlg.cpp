@@ -9,6 +9,7 @@
 #include "controls/SkinImages.h"
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
+  setProperty("controlId", 100);
   setWindowTitle(QStringLiteral("About Kestrovia"));
   auto* icon = new QLabel(this);
   icon->setPixmap(skin::pixmap(skinimage::kAppIcon));

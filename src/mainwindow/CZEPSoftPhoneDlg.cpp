@@ -13,6 +13,8 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
+#include <tuple>
 
 #include "controls/CBitmapSlider.h"
 #include "controls/CButtonST.h"
@@ -55,7 +57,6 @@ Widget* withId(Widget* widget, int controlId) {
 CZEPSoftPhoneDlg::CZEPSoftPhoneDlg(Services& services, MainWindowSession& session,
                                    SoundCardProbe& soundCard, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
-      m_services(services),
       m_session(session),
       m_soundCard(soundCard),
       m_popups(*this, services.messages, PopupGuard::process()),

@@ -103,7 +103,6 @@ class CZEPSoftPhoneDlg : public QWidget, private MainWindowView {
   CButtonST* button(int id) const;
   CZEPLabel* label(int id) const;
 
-  Services& m_services;
   MainWindowSession& m_session;
   SoundCardProbe& m_soundCard;
   Popups m_popups;

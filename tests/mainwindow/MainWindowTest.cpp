@@ -246,6 +246,23 @@ TEST_F(MainWindowTest, ExecReturnsWhenTheWindowIsClosed) {
   EXPECT_FALSE(window.isVisible());
 }
 
+TEST_F(MainWindowTest, AboutBoxHoldsOffOtherPopupsWhileItIsUp) {
+  start();
+  QStringList aboutTexts;
+  QTimer::singleShot(0, &window, [&] {
+    QWidget* about = QApplication::activeModalWidget();
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(about->property("controlId").toInt(), 100);
+    for (const QLabel* text : about->findChildren<QLabel*>()) aboutTexts << text->text();
+    button(1079)->click();  // quitting waits until the About box is gone
+    QTest::keyClick(about, Qt::Key_Enter);
+  });
+  QTest::mouseClick(button(1082), Qt::LeftButton);
+  EXPECT_TRUE(aboutTexts.contains(QStringLiteral("Kestrovia 1.0.7")));
+  EXPECT_TRUE(fakes.messages.asked.isEmpty());
+  EXPECT_TRUE(window.isVisible());
+}
+
 TEST_F(MainWindowTest, HidingTheWindowDoesNotEndIt) {
   bool stillRunning = false;
   QTimer::singleShot(0, &window, [this] { window.hide(); });
