@@ -178,9 +178,15 @@ void CButtonST::drawBitmap(QPainter& painter, const QPixmap& bitmap) const {
 
 void CButtonST::drawCaption(QPainter& painter) const {
   painter.setFont(font());
-  painter.setPen(
-      colour(m_hovering || looksPressed() ? ColourSlot::ForegroundIn : ColourSlot::ForegroundOut));
+  painter.setPen(captionColour());
   painter.drawText(rect(), Qt::AlignCenter | Qt::TextShowMnemonic, text());
+}
+
+QColor CButtonST::captionColour() const {
+  if (isChecked() && m_colours[int(ColourSlot::ForegroundChecked)])
+    return colour(ColourSlot::ForegroundChecked);
+  return colour(m_hovering || looksPressed() ? ColourSlot::ForegroundIn
+                                             : ColourSlot::ForegroundOut);
 }
 
 QColor CButtonST::colour(ColourSlot slot) const {
@@ -191,6 +197,7 @@ QColor CButtonST::colour(ColourSlot slot) const {
       return Qt::transparent;
     case ColourSlot::ForegroundOut:
     case ColourSlot::ForegroundIn:
+    case ColourSlot::ForegroundChecked:
       return palette().color(QPalette::ButtonText);
   }
   return Qt::black;

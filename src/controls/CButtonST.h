@@ -17,7 +17,13 @@ class CButtonST : public QAbstractButton {
   Q_OBJECT
 
  public:
-  enum class ColourSlot { BackgroundOut, ForegroundOut, BackgroundIn, ForegroundIn };
+  enum class ColourSlot {
+    BackgroundOut,
+    ForegroundOut,
+    BackgroundIn,
+    ForegroundIn,
+    ForegroundChecked
+  };
 
   explicit CButtonST(int controlId, QWidget* parent = nullptr);
 
@@ -69,11 +75,12 @@ class CButtonST : public QAbstractButton {
   void drawBitmap(QPainter& painter, const QPixmap& bitmap) const;
   void drawCaption(QPainter& painter) const;
   QColor colour(ColourSlot slot) const;
+  QColor captionColour() const;
 
   QPixmap m_normal;
   QPixmap m_hover;
   QPixmap m_checked;
-  std::optional<QColor> m_colours[4];
+  std::optional<QColor> m_colours[5];
   bool m_captionShown = false;
   bool m_checkBox = false;
   bool m_hoverTracking = true;

@@ -167,6 +167,32 @@ TEST_F(ButtonTest, PressedAndDisabledLooksDifferFromNormal) {
   EXPECT_NE(disabled, pressed);
 }
 
+TEST_F(ButtonTest, CheckedCaptionTakesItsOwnColour) {
+  button.setCheckBox(true);
+  button.setCheckedBitmap(filled(Qt::blue));
+  button.setText(QStringLiteral("WWW"));
+  button.setCaptionShown(true);
+  button.setColour(CButtonST::ColourSlot::ForegroundOut, Qt::black);
+  button.setColour(CButtonST::ColourSlot::ForegroundChecked, Qt::white);
+  QFont big = button.font();
+  big.setPixelSize(16);
+  big.setBold(true);
+  button.setFont(big);
+  auto whitish = [this] {
+    const QImage image = button.grab().toImage();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const QColor pixel = image.pixelColor(x, y);
+        count += pixel.red() > 220 && pixel.green() > 220 && pixel.blue() > 220;
+      }
+    return count;
+  };
+  EXPECT_EQ(whitish(), 0);
+  button.setCheck(1);
+  EXPECT_GT(whitish(), 10);
+}
+
 TEST(ButtonWithoutBitmaps, DrawsItsCaptionOnItsColours) {
   CButtonST button(1191);
   button.setText(QStringLiteral("CheckRate"));

@@ -1,0 +1,498 @@
+#include "mainwindow/CZEPSoftPhoneDlg.h"
+
+#include <QApplication>
+#include <QBitmap>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QEventLoop>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+#include <algorithm>
+#include <tuple>
+
+#include "controls/CBitmapSlider.h"
+#include "controls/CButtonST.h"
+#include "controls/CZEPLabel.h"
+#include "controls/Skin.h"
+#include "controls/SkinImages.h"
+#include "mainwindow/CAboutDlg.h"
+#include "mainwindow/MainWindowLayout.h"
+#include "mainwindow/MainWindowSession.h"
+#include "mainwindow/PopupGuard.h"
+#include "mainwindow/TrayClicks.h"
+#include "platform/Services.h"
+
+using namespace mainwindow;
+
+namespace {
+
+const QColor kSkinKeyColour(0xff, 0x00, 0xff);
+const QColor kSignInBlue(191, 238, 255);
+
+// A font given the way the skin names it: cell height and average character
+// width in pixels. The width becomes a stretch of whatever face stands in.
+QFont fontBySize(const QString& family, int heightPx, int widthPx) {
+  QFont font(family);
+  font.setPixelSize(heightPx);
+  if (family.contains(QStringLiteral("Black"))) font.setWeight(QFont::Black);
+  const int natural = QFontMetrics(font).averageCharWidth();
+  if (natural > 0) font.setStretch(std::clamp(widthPx * 100 / natural, 50, 200));
+  return font;
+}
+
+template <typename Widget>
+Widget* withId(Widget* widget, int controlId) {
+  widget->setProperty("controlId", controlId);
+  return widget;
+}
+
+}  // namespace
+
+CZEPSoftPhoneDlg::CZEPSoftPhoneDlg(Services& services, MainWindowSession& session,
+                                   SoundCardProbe& soundCard, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
+      m_session(session),
+      m_soundCard(soundCard),
+      m_popups(*this, services.messages, PopupGuard::process()),
+      m_quit(*this, session, m_popups),
+      m_commands(*this, session, services.shell, m_popups, m_quit),
+      m_newSignIn(*this, session, m_popups),
+      m_keyboard(*this, session, services.sound, m_popups, m_quit) {
+  setProperty("controlId", 102);
+  setWindowTitle(QStringLiteral("Kestrovia"));
+  setWindowIcon(QIcon(skin::pixmap(skinimage::kAppIcon)));
+  shapeFromSkin();
+  buildBrowserPanel();
+  buildNumberEntry();
+  buildLabels();
+  buildButtons();
+  buildSliders();
+  buildSignInForm();
+  buildMenu();
+  buildSystemMenu();
+  setFonts();
+  centreOnScreen();
+  qApp->installEventFilter(this);
+}
+
+CZEPSoftPhoneDlg::~CZEPSoftPhoneDlg() { qApp->removeEventFilter(this); }
+
+// The window takes the skin's size and shape: every pixel that is not the
+// key colour belongs to it.
+void CZEPSoftPhoneDlg::shapeFromSkin() {
+  m_background = skin::pixmap(skinimage::kMainBackground);
+  setFixedSize(m_background.size());
+  const QImage image = m_background.toImage();
+  setMask(QBitmap::fromImage(image.createMaskFromColor(kSkinKeyColour.rgb(), Qt::MaskInColor)));
+}
+
+void CZEPSoftPhoneDlg::centreOnScreen() {
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    move(screen->availableGeometry().center() - rect().center());
+}
+
+void CZEPSoftPhoneDlg::buildBrowserPanel() {
+  m_browser = withId(new QWidget(this), kBrowser);
+  m_browser->setGeometry(browserPlace());
+  m_browser->setProperty("url", QStringLiteral("about:blank"));
+}
+
+// The number entry only holds the focus: the number shows in its label.
+void CZEPSoftPhoneDlg::buildNumberEntry() {
+  m_numberEntry = withId(new QLineEdit(this), kNumberEntry);
+  m_numberEntry->setGeometry(numberEntryPlace());
+  m_numberEntry->setReadOnly(true);
+  m_numberEntry->setFrame(false);
+  QPalette invisible = m_numberEntry->palette();
+  invisible.setColor(QPalette::Base, Qt::transparent);
+  invisible.setColor(QPalette::Text, Qt::transparent);
+  m_numberEntry->setPalette(invisible);
+}
+
+void CZEPSoftPhoneDlg::buildLabels() {
+  for (const LabelSpec& spec : labels()) {
+    auto* text = new CZEPLabel(spec.id, this);
+    text->setGeometry(spec.place);
+    text->setText(QString::fromUtf8(spec.text));
+    QFont font = text->font();
+    font.setPixelSize(spec.pixelSize);
+    text->setFont(font);
+    if (spec.centred) text->setAlignment(Qt::AlignCenter);
+    m_labels[spec.id] = text;
+  }
+}
+
+void CZEPSoftPhoneDlg::buildButtons() {
+  for (const ButtonSpec& spec : buttons()) {
+    auto* control = new CButtonST(spec.id, this);
+    control->setBitmaps(spec.normalImage, spec.hoverImage);
+    control->sizeToContent();
+    control->move(spec.place.topLeft());
+    control->setText(QString::fromUtf8(spec.caption));
+    control->setTooltipText(QString::fromUtf8(spec.tooltip));
+    control->setCaptionShown(spec.captionShown);
+    control->setColour(CButtonST::ColourSlot::ForegroundOut, QColor("#1f2d3d"));
+    control->setColour(CButtonST::ColourSlot::ForegroundIn, QColor("#1b5e9e"));
+    control->setColour(CButtonST::ColourSlot::ForegroundChecked, Qt::white);
+    control->setFocusPolicy(Qt::NoFocus);
+    if (spec.checkedImage) {
+      control->setCheckBox(true);
+      control->setCheckedBitmap(spec.checkedImage);
+    }
+    control->setVisible(!spec.hidden);
+    connect(control, &CButtonST::clicked, this, [this, id = spec.id] { onCommand(id); });
+    m_buttons[spec.id] = control;
+  }
+}
+
+void CZEPSoftPhoneDlg::buildSliders() {
+  const QPixmap channel = skin::pixmap(skinimage::kSliderChannel);
+  const QPixmap active = skin::pixmap(skinimage::kSliderChannelActive);
+  for (auto [slider, id, place] :
+       {std::tuple{&m_micSlider, kMicSlider, micSliderPlace()},
+        std::tuple{&m_speakerSlider, kSpeakerSlider, speakerSliderPlace()}}) {
+    *slider = new CBitmapSlider(id, this);
+    (*slider)->setBitmapChannel(channel, active);
+    (*slider)->setBitmapThumb(skin::pixmap(skinimage::kSliderThumb),
+                              skin::pixmap(skinimage::kSliderThumbActive));
+    (*slider)->move(place.topLeft());
+    (*slider)->setRange(0, 65535);
+    (*slider)->drawFocusRect(false);
+  }
+}
+
+void CZEPSoftPhoneDlg::buildSignInForm() {
+  m_signInForm = new QWidget(this);
+  m_signInForm->setGeometry(signInFormPlace());
+  m_signInForm->setAutoFillBackground(true);
+  QPalette blue = m_signInForm->palette();
+  blue.setColor(QPalette::Window, kSignInBlue);
+  blue.setColor(QPalette::Button, kSignInBlue);
+  m_signInForm->setPalette(blue);
+  auto caption = [this](int id, const QString& text, QRect place) {
+    auto* label = new CZEPLabel(id, m_signInForm);
+    label->setText(text);
+    label->setGeometry(place);
+    m_labels[id] = label;
+  };
+  caption(1296, QStringLiteral("Sign In"), QRect(16, 12, 264, 20));
+  caption(1199, QStringLiteral("Username :"), QRect(16, 46, 90, 24));
+  caption(1200, QStringLiteral("Password :"), QRect(16, 80, 90, 24));
+  caption(1294, QString(), QRect(16, 150, 180, 20));
+  m_userName = withId(new QLineEdit(m_signInForm), kUserName);
+  m_userName->setGeometry(110, 46, 170, 24);
+  m_userName->setMaxLength(40);
+  m_password = withId(new QLineEdit(m_signInForm), kPassword);
+  m_password->setGeometry(110, 80, 170, 24);
+  m_password->setMaxLength(40);
+  m_password->setEchoMode(QLineEdit::Password);
+  m_savePassword =
+      withId(new QCheckBox(QStringLiteral("Save Password"), m_signInForm), kSavePassword);
+  m_savePassword->setGeometry(110, 114, 170, 22);
+  m_savePassword->setAutoFillBackground(true);
+  m_savePassword->setPalette(blue);
+  CButtonST* submit = m_buttons[kSubmit] = new CButtonST(kSubmit, m_signInForm);
+  submit->setBitmaps(skinimage::kPill, skinimage::kPillHover);
+  submit->sizeToContent();
+  submit->move(210, 148);
+  submit->setText(QStringLiteral("Submit"));
+  submit->setTooltipText(QStringLiteral("Submit"));
+  submit->setCaptionShown(true);
+  m_signInForm->hide();
+}
+
+void CZEPSoftPhoneDlg::buildMenu() {
+  m_menu = withId(new QMenu(this), 133);
+  const std::pair<const char*, int> entries[] = {{"Account Login", kAccountLogin},
+                                                 {"Feedback", kFeedback},
+                                                 {"About...", kAbout},
+                                                 {"Exit", kExit}};
+  for (const auto& [text, command] : entries) {
+    if (!m_menu->isEmpty()) m_menu->addSeparator();
+    QAction* action = m_menu->addAction(QString::fromUtf8(text));
+    action->setData(command);
+    connect(action, &QAction::triggered, this, [this, command] { onCommand(command); });
+  }
+}
+
+// A caption-less window has no system menu of the window manager's; a right
+// click on the skin offers its About entry instead.
+void CZEPSoftPhoneDlg::buildSystemMenu() {
+  m_systemMenu = new QMenu(this);
+  QAction* about = m_systemMenu->addAction(QStringLiteral("&About Kestrovia 1.0.7..."));
+  about->setData(kSystemAbout);
+  connect(about, &QAction::triggered, this, [this] { m_commands.help(); });
+}
+
+void CZEPSoftPhoneDlg::contextMenuEvent(QContextMenuEvent* event) {
+  m_systemMenu->exec(event->globalPos());
+}
+
+// The number label first got Arial Black 16 by 6, then 14 by 5: the later
+// one stands.
+void CZEPSoftPhoneDlg::setFonts() {
+  label(kNumberLabel)->setFont(fontBySize(QStringLiteral("Arial Black"), 14, 5));
+  button(kCheckRate)->setFont(fontBySize(QStringLiteral("Arial"), 14, 6));
+  QFont small = font();
+  small.setPixelSize(10);
+  small.setWeight(QFont::DemiBold);
+  for (const auto& [id, control] : m_buttons)
+    if (id != kCheckRate) control->setFont(small);
+}
+
+CButtonST* CZEPSoftPhoneDlg::button(int id) const { return m_buttons.at(id); }
+
+CZEPLabel* CZEPSoftPhoneDlg::label(int id) const { return m_labels.at(id); }
+
+bool CZEPSoftPhoneDlg::initialise() {
+  DialogInitialisation steps(*this, m_session, m_popups, m_soundCard);
+  return steps.run(m_settings);
+}
+
+int CZEPSoftPhoneDlg::exec() {
+  if (!initialise()) return 0;
+  show();
+  QEventLoop loop;
+  m_loop = &loop;
+  if (!m_closing) loop.exec();
+  m_loop = nullptr;
+  return 1;
+}
+
+void CZEPSoftPhoneDlg::refreshRegistration() { showSignInForm(!m_session.isRegistered()); }
+
+// Keyboard focus goes back to the number entry after each command, so that
+// typing dials again.
+void CZEPSoftPhoneDlg::onCommand(int commandId) {
+  runCommand(commandId);
+  if (!m_closing) focusNumberEntry();
+}
+
+void CZEPSoftPhoneDlg::runCommand(int commandId) {
+  switch (commandId) {
+    case kMinimise:
+      return m_commands.minimise();
+    case kClose:
+      return m_quit.run();
+    case kHelp:
+      return m_commands.help();
+    case kGames:
+      return m_commands.games();
+    case kMyAccount:
+      return m_commands.myAccount();
+    case kSettings:
+      return m_commands.settings();
+    case kAccountLogin:
+      return m_newSignIn.run();
+    case kFeedback:
+      return m_commands.feedback();
+    case kAbout:
+      return m_commands.aboutMenu();
+    case kExit:
+      return m_commands.exitMenu();
+    default:
+      return;
+  }
+}
+
+// The window's keyboard filter sees every key meant for it or its controls
+// before they do.
+bool CZEPSoftPhoneDlg::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+  auto* target = static_cast<QWidget*>(watched);
+  if (target != this && !isAncestorOf(target)) return false;
+  const auto* key = static_cast<QKeyEvent*>(event);
+  return m_keyboard.keyPressed(
+      {key->key(), key->modifiers().testFlag(Qt::ShiftModifier), key->text()});
+}
+
+void CZEPSoftPhoneDlg::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.drawPixmap(0, 0, m_background);
+}
+
+// A press anywhere on the skin moves the window; the window manager does it
+// when it can, else the window follows the mouse itself.
+void CZEPSoftPhoneDlg::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  if (windowHandle() && windowHandle()->startSystemMove()) return;
+  m_dragging = true;
+  m_dragOffset = event->globalPosition().toPoint() - pos();
+}
+
+void CZEPSoftPhoneDlg::mouseMoveEvent(QMouseEvent* event) {
+  if (m_dragging) move(event->globalPosition().toPoint() - m_dragOffset);
+}
+
+void CZEPSoftPhoneDlg::mouseReleaseEvent(QMouseEvent*) { m_dragging = false; }
+
+void CZEPSoftPhoneDlg::mouseDoubleClickEvent(QMouseEvent*) { focusNumberEntry(); }
+
+void CZEPSoftPhoneDlg::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  focusNumberEntry();
+}
+
+void CZEPSoftPhoneDlg::closeEvent(QCloseEvent* event) {
+  if (m_closing) return event->accept();
+  event->ignore();
+  m_quit.run();
+}
+
+// Side windows come with their own windows; until then there is nothing to
+// hide and nothing busy.
+void CZEPSoftPhoneDlg::hideSideWindows() {}
+
+bool CZEPSoftPhoneDlg::sideWindowBusy() const { return false; }
+
+void CZEPSoftPhoneDlg::focusNumberEntry() { m_numberEntry->setFocus(Qt::OtherFocusReason); }
+
+MainWindowView::SignInField CZEPSoftPhoneDlg::focusedSignInField() const {
+  const QWidget* focused = QApplication::focusWidget();
+  if (focused == m_userName) return SignInField::UserName;
+  if (focused == m_password) return SignInField::Password;
+  if (focused == m_savePassword) return SignInField::SavePassword;
+  return SignInField::None;
+}
+
+void CZEPSoftPhoneDlg::focusSignInField(SignInField field) {
+  switch (field) {
+    case SignInField::UserName:
+      m_userName->setFocus(Qt::TabFocusReason);
+      return m_userName->selectAll();
+    case SignInField::Password:
+      m_password->setFocus(Qt::TabFocusReason);
+      return m_password->selectAll();
+    case SignInField::SavePassword:
+      return m_savePassword->setFocus(Qt::TabFocusReason);
+    case SignInField::None:
+      return;
+  }
+}
+
+void CZEPSoftPhoneDlg::checkOnlyLine(int lineIndex) {
+  for (int index = 0; index < kLineCount; ++index)
+    button(kLine1 + index)->setCheck(index == lineIndex ? 1 : 0);
+}
+
+QString CZEPSoftPhoneDlg::numberText() const { return label(kNumberLabel)->text(); }
+
+void CZEPSoftPhoneDlg::setNumberText(const QString& number) {
+  label(kNumberLabel)->setText(number);
+}
+
+void CZEPSoftPhoneDlg::setDialTooltip(const QString& tooltip) {
+  button(kDial)->setTooltipText(tooltip);
+}
+
+void CZEPSoftPhoneDlg::enableHangUp() { button(kHangUp)->setEnabled(true); }
+
+void CZEPSoftPhoneDlg::showAboutBox() {
+  CAboutDlg about(this);
+  about.exec();
+}
+
+void CZEPSoftPhoneDlg::popUpSettingsMenu() { m_menu->exec(pos() + QPoint(30, 210)); }
+
+void CZEPSoftPhoneDlg::minimise() { showMinimized(); }
+
+bool CZEPSoftPhoneDlg::isWindowShown() const { return isVisible(); }
+
+void CZEPSoftPhoneDlg::showWindow() {
+  showNormal();
+  raise();
+  activateWindow();
+}
+
+void CZEPSoftPhoneDlg::hideWindow() { hide(); }
+
+void CZEPSoftPhoneDlg::removeTrayIcon() {
+  delete m_tray;
+  m_tray = nullptr;
+}
+
+void CZEPSoftPhoneDlg::closeWindow() {
+  m_closing = true;
+  hide();
+  if (m_loop) m_loop->quit();
+}
+
+void CZEPSoftPhoneDlg::waitForEngine(int milliseconds) {
+  QEventLoop wait;
+  QTimer::singleShot(milliseconds, &wait, &QEventLoop::quit);
+  wait.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+void CZEPSoftPhoneDlg::markInitialised() { m_initialised = true; }
+
+void CZEPSoftPhoneDlg::clearControls() {
+  m_browser->setProperty("url", QStringLiteral("about:blank"));
+  for (const auto& [id, control] : m_buttons) control->setEnabled(true);
+  for (const int id : {kStatusLabel, kNumberLabel, kTimerLabel, kHeaderLabel, kFooterLabel})
+    label(id)->clear();
+}
+
+void CZEPSoftPhoneDlg::clearSignInForm() {
+  m_userName->clear();
+  m_password->clear();
+  m_savePassword->setChecked(false);
+}
+
+// Without a notification area (no tray host) the window simply stays
+// reachable on the desktop.
+void CZEPSoftPhoneDlg::addTrayIcon() {
+  if (m_tray || !QSystemTrayIcon::isSystemTrayAvailable()) return;
+  m_tray = new QSystemTrayIcon(QIcon(skin::pixmap(skinimage::kAppIcon)), this);
+  m_tray->setToolTip(QStringLiteral("Kestrovia"));
+  m_tray->setContextMenu(m_menu);
+  connect(m_tray, &QSystemTrayIcon::activated, this, &CZEPSoftPhoneDlg::onTrayActivated);
+  m_tray->show();
+}
+
+void CZEPSoftPhoneDlg::onTrayActivated(QSystemTrayIcon::ActivationReason reason) {
+  if (reason != QSystemTrayIcon::Trigger && reason != QSystemTrayIcon::DoubleClick) return;
+  const TrayClick click =
+      reason == QSystemTrayIcon::Trigger ? TrayClick::LeftPress : TrayClick::LeftDoubleClick;
+  switch (trayResponse(click, m_initialised, isVisible())) {
+    case TrayResponse::HideWindowAndSideWindows:
+      hideSideWindows();
+      return hideWindow();
+    case TrayResponse::ShowWindow:
+      return showWindow();
+    case TrayResponse::ShowWindowHideSideWindows:
+      showWindow();
+      return hideSideWindows();
+    case TrayResponse::Nothing:
+      return;
+  }
+}
+
+void CZEPSoftPhoneDlg::resetCallDisplay() {
+  checkOnlyLine(0);
+  button(kTransfer)->setCheck(0);
+  label(kHeaderLabel)->setFont(fontBySize(QStringLiteral("Arial"), 16, 8));
+  label(kHeaderLabel)->hide();
+  label(kFooterLabel)->hide();
+}
+
+void CZEPSoftPhoneDlg::showHeaderAndFooter(const QString& header, const QString& footer) {
+  label(kHeaderLabel)->setText(header);
+  label(kFooterLabel)->setText(footer);
+  label(kHeaderLabel)->show();
+  label(kFooterLabel)->show();
+}
+
+void CZEPSoftPhoneDlg::setStatusText(const QString& status) {
+  label(kStatusLabel)->setText(status);
+}
+
+void CZEPSoftPhoneDlg::showSignInForm(bool shown) {
+  m_signInForm->setVisible(shown);
+  if (shown) m_signInForm->raise();
+}

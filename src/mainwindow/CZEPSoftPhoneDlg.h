@@ -1,0 +1,134 @@
+#pragma once
+
+#include <QPixmap>
+#include <QSystemTrayIcon>
+#include <QWidget>
+#include <map>
+
+#include "mainwindow/DialogInitialisation.h"
+#include "mainwindow/KeyboardFilter.h"
+#include "mainwindow/MainCommands.h"
+#include "mainwindow/MainWindowView.h"
+#include "mainwindow/NewSignIn.h"
+#include "mainwindow/Popups.h"
+#include "mainwindow/QuitSequence.h"
+
+class CBitmapSlider;
+class CButtonST;
+class CZEPLabel;
+class MainWindowSession;
+class QCheckBox;
+class QEventLoop;
+class QLineEdit;
+class QMenu;
+class SoundCardProbe;
+struct Services;
+
+// The dialer window: caption-less, shaped from its skin, draggable anywhere.
+// It binds its controls and hands every decision to its logic classes.
+class CZEPSoftPhoneDlg : public QWidget, private MainWindowView {
+  Q_OBJECT
+
+ public:
+  CZEPSoftPhoneDlg(Services& services, MainWindowSession& session, SoundCardProbe& soundCard,
+                   QWidget* parent = nullptr);
+  ~CZEPSoftPhoneDlg() override;
+
+  // The dialog initialisation; false when the window must close at once.
+  bool initialise();
+  // Initialises, shows the window and returns when it closes. Hiding the
+  // window (tray icon) does not end it.
+  int exec();
+  // Shows the embedded sign-in form when not registered, after a change.
+  void refreshRegistration();
+  void onCommand(int commandId);
+  QMenu* settingsMenu() const { return m_menu; }
+  const MainWindowSettings& settings() const { return m_settings; }
+  bool hasTrayIcon() const { return m_tray != nullptr; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+
+ private:
+  // MainWindowView
+  void hideSideWindows() override;
+  bool sideWindowBusy() const override;
+  void focusNumberEntry() override;
+  SignInField focusedSignInField() const override;
+  void focusSignInField(SignInField field) override;
+  void checkOnlyLine(int lineIndex) override;
+  QString numberText() const override;
+  void setNumberText(const QString& number) override;
+  void setDialTooltip(const QString& tooltip) override;
+  void enableHangUp() override;
+  void showAboutBox() override;
+  void popUpSettingsMenu() override;
+  void minimise() override;
+  bool isWindowShown() const override;
+  void showWindow() override;
+  void hideWindow() override;
+  void removeTrayIcon() override;
+  void closeWindow() override;
+  void waitForEngine(int milliseconds) override;
+  void markInitialised() override;
+  void clearControls() override;
+  void clearSignInForm() override;
+  void addTrayIcon() override;
+  void resetCallDisplay() override;
+  void showHeaderAndFooter(const QString& header, const QString& footer) override;
+  void setStatusText(const QString& status) override;
+  void showSignInForm(bool shown) override;
+
+  void shapeFromSkin();
+  void buildButtons();
+  void buildLabels();
+  void buildNumberEntry();
+  void buildBrowserPanel();
+  void buildSliders();
+  void buildSignInForm();
+  void buildMenu();
+  void buildSystemMenu();
+  void setFonts();
+  void centreOnScreen();
+  void runCommand(int commandId);
+  void onTrayActivated(QSystemTrayIcon::ActivationReason reason);
+  CButtonST* button(int id) const;
+  CZEPLabel* label(int id) const;
+
+  MainWindowSession& m_session;
+  SoundCardProbe& m_soundCard;
+  Popups m_popups;
+  QuitSequence m_quit;
+  MainCommands m_commands;
+  NewSignIn m_newSignIn;
+  KeyboardFilter m_keyboard;
+  MainWindowSettings m_settings;
+
+  QPixmap m_background;
+  std::map<int, CButtonST*> m_buttons;
+  std::map<int, CZEPLabel*> m_labels;
+  QLineEdit* m_numberEntry = nullptr;
+  QWidget* m_browser = nullptr;
+  QWidget* m_signInForm = nullptr;
+  QLineEdit* m_userName = nullptr;
+  QLineEdit* m_password = nullptr;
+  QCheckBox* m_savePassword = nullptr;
+  CBitmapSlider* m_micSlider = nullptr;
+  CBitmapSlider* m_speakerSlider = nullptr;
+  QMenu* m_menu = nullptr;
+  QMenu* m_systemMenu = nullptr;
+  QSystemTrayIcon* m_tray = nullptr;
+  QEventLoop* m_loop = nullptr;
+  bool m_initialised = false;
+  bool m_closing = false;
+  bool m_dragging = false;
+  QPoint m_dragOffset;
+};

@@ -1,0 +1,39 @@
+#include "mainwindow/DialogInitialisation.h"
+
+#include "mainwindow/MainWindowSession.h"
+#include "mainwindow/MainWindowView.h"
+#include "mainwindow/Popups.h"
+#include "mainwindow/SoundCardProbe.h"
+#include "platform/DataFolder.h"
+
+DialogInitialisation::DialogInitialisation(MainWindowView& view, MainWindowSession& session,
+                                           Popups& popups, SoundCardProbe& soundCard)
+    : m_view(view), m_session(session), m_popups(popups), m_soundCard(soundCard) {}
+
+bool DialogInitialisation::run(MainWindowSettings& settings) {
+  if (!m_soundCard.present()) m_popups.message(QStringLiteral("Sound Card Not Detected "));
+
+  m_view.markInitialised();
+  m_session.setRegistered(true);
+  m_view.checkOnlyLine(0);
+  m_view.focusNumberEntry();
+  m_view.clearControls();
+
+  settings = MainWindowSettings{QStringLiteral("10"), datafolder::workingFolder()};
+  if (!m_session.hasDefaultAccount()) m_view.clearSignInForm();
+  m_view.addTrayIcon();
+
+  m_session.resetCallDisplay();
+  m_view.resetCallDisplay();
+  if (m_session.startEngine()) {
+    m_view.closeWindow();
+    return false;
+  }
+
+  m_session.queryBalance();
+  m_view.showHeaderAndFooter(m_session.headerText(), m_session.footerText());
+  m_view.setStatusText(QStringLiteral("Ready : ") + m_session.readyUserName());
+  m_session.setRegistered(true);
+  m_view.showSignInForm(false);
+  return true;
+}

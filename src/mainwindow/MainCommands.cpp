@@ -1,0 +1,53 @@
+#include "mainwindow/MainCommands.h"
+
+#include "mainwindow/MainWindowSession.h"
+#include "mainwindow/MainWindowView.h"
+#include "mainwindow/Popups.h"
+#include "mainwindow/QuitSequence.h"
+#include "platform/Services.h"
+
+MainCommands::MainCommands(MainWindowView& view, MainWindowSession& session, ShellService& shell,
+                           Popups& popups, QuitSequence& quit)
+    : m_view(view), m_session(session), m_shell(shell), m_popups(popups), m_quit(quit) {}
+
+bool MainCommands::busyWhileRegistered() const {
+  return m_session.isRegistered() && m_view.sideWindowBusy();
+}
+
+void MainCommands::help() {
+  if (!m_popups.guardSet()) m_popups.aboutBox();
+}
+
+void MainCommands::aboutMenu() {
+  if (busyWhileRegistered() || m_popups.guardSet()) return;
+  if (m_session.currentLineHasCall())
+    m_popups.message(QStringLiteral("Call is in progress"));
+  else
+    m_popups.aboutBox();
+}
+
+void MainCommands::exitMenu() {
+  if (!busyWhileRegistered()) m_quit.run();
+}
+
+void MainCommands::myAccount() {
+  if (m_session.isRegistered())
+    m_shell.open(m_session.myAccountAddress());
+  else
+    m_popups.message(QStringLiteral("You are not Registered"));
+}
+
+void MainCommands::feedback() {
+  const QString mail = QStringLiteral("mailto:") + m_session.feedbackAddress() +
+                       QStringLiteral("?subject=PC Kestrovia Feedback");
+  if (!m_shell.open(mail))
+    m_popups.message(QStringLiteral("Outlook is not configured on your system"));
+}
+
+void MainCommands::settings() {
+  if (!m_session.currentLineHasCall()) m_view.popUpSettingsMenu();
+}
+
+void MainCommands::games() { m_view.focusNumberEntry(); }
+
+void MainCommands::minimise() { m_view.minimise(); }

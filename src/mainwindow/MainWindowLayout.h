@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QRect>
+#include <span>
+
+// The main window's controls: ids, captions, tooltips, places and skin images.
+namespace mainwindow {
+
+// Control ids the window's code refers to by name.
+enum ControlId {
+  kFirstKey = 1000,  // "1" to "9", "*", "0", "#": 1000 to 1011
+  kDial = 1012,
+  kHangUp = 1013,
+  kStatusLabel = 1015,
+  kNumberLabel = 1016,
+  kLine1 = 1018,  // "Line 1" to "Line 6": 1018 to 1023
+  kUserName = 1026,
+  kPassword = 1027,
+  kMinimise = 1078,
+  kClose = 1079,
+  kMicSlider = 1080,
+  kSpeakerSlider = 1081,
+  kHelp = 1082,
+  kTimerLabel = 1126,
+  kNumberEntry = 1164,
+  kCheckRate = 1191,
+  kTransfer = 1234,
+  kHeaderLabel = 1236,
+  kGames = 1241,
+  kMyAccount = 1242,
+  kSubmit = 1264,
+  kSettings = 1265,
+  kFooterLabel = 1266,
+  kBrowser = 1268,
+  kSavePassword = 1269,
+};
+
+// Commands of menu 133.
+enum CommandId {
+  kAccountLogin = 32771,
+  kFeedback = 32796,
+  kAbout = 32777,
+  kExit = 32778,
+  kSystemAbout = 0x10,  // the About entry of the window's own menu
+};
+
+inline constexpr int kLineCount = 6;
+inline constexpr int kTrayIconId = 302;
+
+struct ButtonSpec {
+  int id;
+  const char* caption;
+  const char* tooltip;
+  QRect place;
+  int normalImage;
+  int hoverImage;
+  int checkedImage;  // 0: not a check button
+  bool hidden;
+  bool captionShown;
+};
+
+struct LabelSpec {
+  int id;
+  const char* text;
+  QRect place;
+  int pixelSize;
+  bool centred;
+};
+
+std::span<const ButtonSpec> buttons();
+std::span<const LabelSpec> labels();
+// The embedded sign-in form, in the window's coordinates.
+QRect signInFormPlace();
+QRect numberEntryPlace();
+QRect browserPlace();
+QRect micSliderPlace();
+QRect speakerSliderPlace();
+
+}  // namespace mainwindow

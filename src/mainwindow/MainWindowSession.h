@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+
+// Everything of the engine, the registration, the sign-in and the calls that
+// the main window reaches. The window and its logic call it from the UI
+// thread only; an implementation carries engine results over to that thread
+// before they show here.
+class MainWindowSession {
+ public:
+  virtual ~MainWindowSession() = default;
+
+  // Registration.
+  virtual bool isRegistered() const = 0;
+  virtual void setRegistered(bool registered) = 0;
+  // Whether one of the account list's eight slots is the default.
+  virtual bool hasDefaultAccount() const = 0;
+
+  // Clears the line records and the call flags (registered, auto answer, do
+  // not disturb, transfer, conference, signed-in user name); the window
+  // resets what it shows itself.
+  virtual void resetCallDisplay() = 0;
+  // Starts the engine and registers. When the program started from the saved
+  // sign-in, provisions first and waits up to 2000 ms for the registration
+  // to be confirmed. True when the registration failed so badly that the
+  // window must close.
+  virtual bool startEngine() = 0;
+  virtual void shutdownEngine() = 0;
+  virtual void queryBalance() = 0;
+
+  // Texts from the sign-in and provisioning.
+  virtual QString readyUserName() const = 0;
+  virtual QString headerText() const = 0;
+  virtual QString footerText() const = 0;
+  virtual QString feedbackAddress() const = 0;  // e-mail address, without "mailto:"
+  virtual QString myAccountAddress() const = 0;
+
+  // The selected line, as call control sees it.
+  // Calling, ringing, answering, connected or busy.
+  virtual bool currentLineHasCall() const = 0;
+  virtual bool currentLineBusy() const = 0;
+  // Whether a typed digit may be appended to the number.
+  virtual bool currentLineAcceptsNumber() const = 0;
+  // Whether an empty number means "dial the last number again".
+  virtual bool currentLineCanRedial() const = 0;
+  // Enter key: dial when the line is free, else hang up (unless the call was
+  // already hung up since the last dial).
+  virtual void dialOrHangUp() = 0;
+  // Sends the digit to the connected call of the selected line, if any.
+  virtual void sendDtmf(QChar digit) = 0;
+
+  // A new sign-in from the main window. prepareReSignIn creates the sign-in
+  // window in re-sign-in mode, marks a re-sign-in pending, shuts the engine
+  // down, clears the saved-start flags and keeps copies of the saved
+  // sign-in's values. reSignInFailed tells whether the registration callback
+  // has meanwhile marked it failed. runReSignInWindow clears the pending mark,
+  // runs the sign-in window modally and, when it ends with OK, puts the kept
+  // values back.
+  virtual void prepareReSignIn() = 0;
+  virtual bool reSignInFailed() const = 0;
+  virtual void runReSignInWindow() = 0;
+
+  // Saves the contacts, the call log and the saved sign-in on the way out.
+  virtual void saveOnQuit() = 0;
+};

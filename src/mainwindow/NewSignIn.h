@@ -1,0 +1,19 @@
+#pragma once
+
+class MainWindowSession;
+class MainWindowView;
+class Popups;
+
+// "Account Login": signs in anew from the main window.
+class NewSignIn {
+ public:
+  static constexpr int kEngineWaitMs = 3000;
+
+  NewSignIn(MainWindowView& view, MainWindowSession& session, Popups& popups);
+  void run();
+
+ private:
+  MainWindowView& m_view;
+  MainWindowSession& m_session;
+  Popups& m_popups;
+};

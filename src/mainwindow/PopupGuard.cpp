@@ -1,0 +1,6 @@
+#include "mainwindow/PopupGuard.h"
+
+PopupGuard& PopupGuard::process() {
+  static PopupGuard guard;
+  return guard;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+class MainWindowSession;
+class MainWindowView;
+class Popups;
+
+// Leaving the program: the Close button, "Exit", closing the window, and
+// Escape or F4 on the sign-in form.
+class QuitSequence {
+ public:
+  QuitSequence(MainWindowView& view, MainWindowSession& session, Popups& popups);
+
+  // Refused during a call; otherwise asks, shuts the engine down when
+  // registered and closes.
+  void run();
+  // Asks, then closes without touching the engine (not registered).
+  void confirmAndClose();
+  // Saves, removes the tray icon and closes the window.
+  void closingRoutine();
+
+ private:
+  MainWindowView& m_view;
+  MainWindowSession& m_session;
+  Popups& m_popups;
+};

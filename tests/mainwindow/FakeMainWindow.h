@@ -1,0 +1,124 @@
+#pragma once
+
+#include <QStringList>
+#include <functional>
+
+#include "mainwindow/MainWindowSession.h"
+#include "mainwindow/MainWindowView.h"
+
+// Recording fakes of the session and the window. Both write into one shared
+// log, so a test can check the order in which the logic acts.
+
+class FakeSession : public MainWindowSession {
+ public:
+  explicit FakeSession(QStringList& log) : m_log(log) {}
+
+  bool isRegistered() const override { return registered; }
+  void setRegistered(bool value) override {
+    registered = value;
+    m_log << QStringLiteral("session.setRegistered %1").arg(value);
+  }
+  bool hasDefaultAccount() const override { return defaultAccount; }
+  void resetCallDisplay() override {
+    registered = false;
+    m_log << QStringLiteral("session.resetCallDisplay");
+  }
+  bool startEngine() override {
+    m_log << QStringLiteral("session.startEngine");
+    return engineFailsForGood;
+  }
+  void shutdownEngine() override { m_log << QStringLiteral("session.shutdownEngine"); }
+  void queryBalance() override { m_log << QStringLiteral("session.queryBalance"); }
+  QString readyUserName() const override { return userName; }
+  QString headerText() const override { return header; }
+  QString footerText() const override { return footer; }
+  QString feedbackAddress() const override { return feedback; }
+  QString myAccountAddress() const override { return myAccount; }
+  bool currentLineHasCall() const override { return lineHasCall; }
+  bool currentLineBusy() const override { return lineBusy; }
+  bool currentLineAcceptsNumber() const override { return acceptsNumber; }
+  bool currentLineCanRedial() const override { return canRedial; }
+  void dialOrHangUp() override { m_log << QStringLiteral("session.dialOrHangUp"); }
+  void sendDtmf(QChar digit) override { m_log << QStringLiteral("session.sendDtmf ") + digit; }
+  void prepareReSignIn() override { m_log << QStringLiteral("session.prepareReSignIn"); }
+  bool reSignInFailed() const override { return signInFailed; }
+  void runReSignInWindow() override { m_log << QStringLiteral("session.runReSignInWindow"); }
+  void saveOnQuit() override { m_log << QStringLiteral("session.saveOnQuit"); }
+
+  bool registered = true;
+  bool defaultAccount = true;
+  bool engineFailsForGood = false;
+  bool lineHasCall = false;
+  bool lineBusy = false;
+  bool acceptsNumber = true;
+  bool canRedial = false;
+  bool signInFailed = false;
+  QString userName = QStringLiteral("alice");
+  QString header = QStringLiteral("Welcome");
+  QString footer = QStringLiteral("Footer text");
+  QString feedback = QStringLiteral("support@example.org");
+  QString myAccount = QStringLiteral("http://127.0.0.1/account");
+
+ private:
+  QStringList& m_log;
+};
+
+class RecordingView : public MainWindowView {
+ public:
+  explicit RecordingView(QStringList& log) : m_log(log) {}
+
+  void hideSideWindows() override { m_log << QStringLiteral("view.hideSideWindows"); }
+  bool sideWindowBusy() const override { return sideBusy; }
+  void focusNumberEntry() override { m_log << QStringLiteral("view.focusNumberEntry"); }
+  SignInField focusedSignInField() const override { return focused; }
+  void focusSignInField(SignInField field) override {
+    focused = field;
+    m_log << QStringLiteral("view.focusSignInField %1").arg(int(field));
+  }
+  void checkOnlyLine(int lineIndex) override {
+    checkedLine = lineIndex;
+    m_log << QStringLiteral("view.checkOnlyLine %1").arg(lineIndex);
+  }
+  QString numberText() const override { return number; }
+  void setNumberText(const QString& text) override { number = text; }
+  void setDialTooltip(const QString& tooltip) override { dialTooltip = tooltip; }
+  void enableHangUp() override { hangUpEnabled = true; }
+  void showAboutBox() override { m_log << QStringLiteral("view.showAboutBox"); }
+  void popUpSettingsMenu() override { m_log << QStringLiteral("view.popUpSettingsMenu"); }
+  void minimise() override { m_log << QStringLiteral("view.minimise"); }
+  bool isWindowShown() const override { return shown; }
+  void showWindow() override { shown = true; }
+  void hideWindow() override { shown = false; }
+  void removeTrayIcon() override { m_log << QStringLiteral("view.removeTrayIcon"); }
+  void closeWindow() override { m_log << QStringLiteral("view.closeWindow"); }
+  void waitForEngine(int milliseconds) override {
+    m_log << QStringLiteral("view.waitForEngine %1").arg(milliseconds);
+    if (duringWait) duringWait();
+  }
+  void markInitialised() override { m_log << QStringLiteral("view.markInitialised"); }
+  void clearControls() override { m_log << QStringLiteral("view.clearControls"); }
+  void clearSignInForm() override { m_log << QStringLiteral("view.clearSignInForm"); }
+  void addTrayIcon() override { m_log << QStringLiteral("view.addTrayIcon"); }
+  void resetCallDisplay() override { m_log << QStringLiteral("view.resetCallDisplay"); }
+  void showHeaderAndFooter(const QString& header, const QString& footer) override {
+    m_log << QStringLiteral("view.showHeaderAndFooter %1|%2").arg(header, footer);
+  }
+  void setStatusText(const QString& status) override {
+    m_log << QStringLiteral("view.setStatusText ") + status;
+  }
+  void showSignInForm(bool shownNow) override {
+    m_log << QStringLiteral("view.showSignInForm %1").arg(shownNow);
+  }
+
+  bool sideBusy = false;
+  SignInField focused = SignInField::None;
+  int checkedLine = -1;
+  QString number;
+  QString dialTooltip = QStringLiteral("Dial");
+  bool hangUpEnabled = false;
+  bool shown = true;
+  std::function<void()> duringWait;
+
+ private:
+  QStringList& m_log;
+};

@@ -1,0 +1,319 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTest>
+#include <QTimer>
+
+#include "FakeMainWindow.h"
+#include "mainwindow/CZEPSoftPhoneDlg.h"
+#include "mainwindow/SoundCardProbe.h"
+#include "support/FakeServices.h"
+
+namespace {
+
+class FakeSoundCard : public SoundCardProbe {
+ public:
+  bool present() override { return true; }
+};
+
+template <typename Widget = QWidget>
+Widget* control(QWidget& window, int id) {
+  for (Widget* child : window.findChildren<Widget*>())
+    if (child->property("controlId").toInt() == id) return child;
+  return nullptr;
+}
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  QAbstractButton* button(int id) { return control<QAbstractButton>(window, id); }
+  QString labelText(int id) { return control<QLabel>(window, id)->text(); }
+  void start() {
+    ASSERT_TRUE(window.initialise());
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  }
+  QWidget* focus() { return QApplication::focusWidget(); }
+
+  QStringList log;
+  FakeServices fakes;
+  FakeSession session{log};
+  FakeSoundCard soundCard;
+  CZEPSoftPhoneDlg window{fakes.services, session, soundCard};
+};
+
+struct ButtonCase {
+  int id;
+  const char* caption;
+  const char* tooltip;
+  bool hidden;
+  bool checkable;
+};
+
+class Buttons : public MainWindowTest, public ::testing::WithParamInterface<ButtonCase> {};
+
+TEST_P(Buttons, HaveTheirCaptionTooltipAndVisibility) {
+  const ButtonCase& c = GetParam();
+  QAbstractButton* found = button(c.id);
+  ASSERT_NE(found, nullptr) << c.id;
+  EXPECT_EQ(found->text(), QString::fromUtf8(c.caption));
+  EXPECT_EQ(found->toolTip(), QString::fromUtf8(c.tooltip));
+  EXPECT_EQ(found->isHidden(), c.hidden);
+  EXPECT_EQ(found->isCheckable(), c.checkable);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Buttons,
+    ::testing::Values(
+        ButtonCase{1000, "1", "1", false, false}, ButtonCase{1004, "5", "5", false, false},
+        ButtonCase{1008, "9", "9", false, false}, ButtonCase{1009, "*", "*", false, false},
+        ButtonCase{1010, "0", "0", false, false}, ButtonCase{1011, "#", "#", false, false},
+        ButtonCase{1012, "cmdcall", "Dial", false, false},
+        ButtonCase{1013, "cmdend", "Hang Up", false, false},
+        ButtonCase{1018, "Line 1", "Line 1", false, true},
+        ButtonCase{1021, "Line 4", "Line 4", false, true},
+        ButtonCase{1022, "Line 5", "Line 5", true, true},
+        ButtonCase{1023, "Line 6", "Line 6", true, true},
+        ButtonCase{1083, "Transfer", "Transfer", true, false},
+        ButtonCase{1234, "Transfer", "Transfer", false, true},
+        ButtonCase{1084, "Place call on hold", "Place call on hold", false, true},
+        ButtonCase{1085, "Record", "Record", false, true},
+        ButtonCase{1086, "Auto answer", "Auto answer", false, true},
+        ButtonCase{1087, "Auto conference", "Auto conference", true, true},
+        ButtonCase{1088, "Do not disturb", "Do not disturb", false, true},
+        ButtonCase{1078, "Minimize", "Minimize", false, false},
+        ButtonCase{1079, "Close", "Close", false, false},
+        ButtonCase{1082, "Help", "Help", false, false},
+        ButtonCase{1090, ">>", "Contacts", false, false},
+        ButtonCase{1155, "<<", "Recent Calls", false, false},
+        ButtonCase{1191, "CheckRate", "CheckRate", false, false},
+        ButtonCase{1228, "Back", "Back", false, false},
+        ButtonCase{1229, "Clear", "Clear", false, false},
+        ButtonCase{1230, "Login", "Login", false, false},
+        ButtonCase{1231, "Recent Calls", "Recent Calls", false, false},
+        ButtonCase{1232, "FeedBack", "FeedBack", false, false},
+        ButtonCase{1233, "Contacts", "Contacts", false, false},
+        ButtonCase{1235, "Conference", "Conference", false, true},
+        ButtonCase{1241, "Games", "Games", false, false},
+        ButtonCase{1242, "My Account", "My Account", false, false},
+        ButtonCase{1264, "Submit", "Submit", false, false},
+        ButtonCase{1265, "Settings", "Settings", false, false},
+        ButtonCase{1304, "Voice Test", "Voice Test", true, false},
+        ButtonCase{1147, "Play", "Play", false, false}));
+
+struct LabelCase {
+  int id;
+  const char* text;
+};
+
+class Labels : public MainWindowTest, public ::testing::WithParamInterface<LabelCase> {};
+
+TEST_P(Labels, ExistWithTheirFirstTextInBlack) {
+  QLabel* found = control<QLabel>(window, GetParam().id);
+  ASSERT_NE(found, nullptr) << GetParam().id;
+  EXPECT_EQ(found->text(), QString::fromUtf8(GetParam().text));
+  EXPECT_EQ(found->palette().color(QPalette::WindowText), QColor(Qt::black));
+  EXPECT_FALSE(found->autoFillBackground());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Labels,
+    ::testing::Values(LabelCase{1015, ""}, LabelCase{1016, "Phone Number"},
+                      LabelCase{1126, "00:00:00"}, LabelCase{1146, "Record.wav"},
+                      LabelCase{1148, "Incoming"}, LabelCase{1167, ""}, LabelCase{1168, ""},
+                      LabelCase{1169, ""}, LabelCase{1170, "0"}, LabelCase{1172, ""},
+                      LabelCase{1220, ""}, LabelCase{1236, ""}, LabelCase{1266, ""},
+                      LabelCase{1199, "Username :"}, LabelCase{1200, "Password :"},
+                      LabelCase{1296, "Sign In"}, LabelCase{1294, ""}));
+
+TEST_F(MainWindowTest, EntriesSlidersAndBrowserPanel) {
+  ASSERT_NE(control<QLineEdit>(window, 1164), nullptr);
+  ASSERT_NE(control<QLineEdit>(window, 1026), nullptr);
+  EXPECT_EQ(control<QLineEdit>(window, 1027)->echoMode(), QLineEdit::Password);
+  EXPECT_EQ(control<QCheckBox>(window, 1269)->text(), QStringLiteral("Save Password"));
+  QCheckBox* savePassword = control<QCheckBox>(window, 1269);
+  const QImage drawn = savePassword->grab().toImage();
+  EXPECT_EQ(drawn.pixelColor(drawn.width() - 2, drawn.height() / 2), QColor(191, 238, 255));
+  EXPECT_NE(control(window, 1080), nullptr);
+  EXPECT_NE(control(window, 1081), nullptr);
+  EXPECT_EQ(control(window, 1268)->property("url").toString(), QStringLiteral("about:blank"));
+}
+
+TEST_F(MainWindowTest, MenuHasItsFourEntries) {
+  QMenu* menu = window.settingsMenu();
+  QStringList entries;
+  QList<int> commands;
+  for (const QAction* action : menu->actions()) {
+    entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    if (!action->isSeparator()) commands << action->data().toInt();
+  }
+  EXPECT_EQ(entries,
+            QStringList({QStringLiteral("Account Login"), QStringLiteral("-"),
+                         QStringLiteral("Feedback"), QStringLiteral("-"),
+                         QStringLiteral("About..."), QStringLiteral("-"), QStringLiteral("Exit")}));
+  EXPECT_EQ(commands, QList<int>({32771, 32796, 32777, 32778}));
+}
+
+TEST_F(MainWindowTest, IsShapedFromItsSkin) {
+  EXPECT_EQ(window.size(), QSize(320, 660));
+  EXPECT_FALSE(window.mask().contains(QPoint(0, 0)));
+  EXPECT_FALSE(window.mask().contains(QPoint(319, 659)));
+  EXPECT_TRUE(window.mask().contains(QPoint(160, 330)));
+  EXPECT_TRUE(window.mask().contains(QPoint(0, 330)));
+}
+
+TEST_F(MainWindowTest, FullStartShowsTheReadyWindow) {
+  start();
+  EXPECT_EQ(labelText(1015), QStringLiteral("Ready : alice"));
+  EXPECT_EQ(labelText(1236), QStringLiteral("Welcome"));
+  EXPECT_EQ(labelText(1266), QStringLiteral("Footer text"));
+  EXPECT_TRUE(control(window, 1236)->isVisible());
+  EXPECT_TRUE(control(window, 1266)->isVisible());
+  EXPECT_TRUE(labelText(1016).isEmpty());
+  EXPECT_TRUE(labelText(1126).isEmpty());
+  EXPECT_TRUE(button(1018)->isChecked());
+  EXPECT_FALSE(button(1019)->isChecked());
+  EXPECT_FALSE(control(window, 1026)->isVisible());
+  EXPECT_EQ(focus(), control(window, 1164));
+  EXPECT_TRUE(session.registered);
+  EXPECT_LT(log.indexOf(QStringLiteral("session.startEngine")),
+            log.indexOf(QStringLiteral("session.queryBalance")));
+  EXPECT_TRUE(fakes.messages.shown.isEmpty());
+  EXPECT_EQ(window.settings().callsKept, QStringLiteral("10"));
+}
+
+TEST_F(MainWindowTest, WorksWithoutANotificationArea) {
+  start();
+  EXPECT_FALSE(window.hasTrayIcon());
+  EXPECT_TRUE(window.isVisible());
+}
+
+TEST_F(MainWindowTest, TypedDigitsFillTheNumber) {
+  start();
+  QTest::keyClicks(focus(), QStringLiteral("12#x*"));
+  EXPECT_EQ(labelText(1016), QStringLiteral("12#*"));
+  QTest::keyClick(focus(), Qt::Key_Backspace);
+  EXPECT_EQ(labelText(1016), QStringLiteral("12#"));
+  EXPECT_EQ(fakes.sound.played.size(), 4);
+}
+
+TEST_F(MainWindowTest, TwentySixthDigitIsRefused) {
+  start();
+  QTest::keyClicks(focus(), QString(25, QLatin1Char('9')));
+  QTest::keyClick(focus(), Qt::Key_1);
+  EXPECT_EQ(labelText(1016), QString(25, QLatin1Char('9')));
+  EXPECT_EQ(fakes.messages.shown, QStringList({QStringLiteral("You can enter upto 25 digits")}));
+  QTest::keyClick(focus(), Qt::Key_Backspace);
+  EXPECT_EQ(labelText(1016).size(), 24);
+}
+
+TEST_F(MainWindowTest, F3ChecksLineThreeOnly) {
+  start();
+  QTest::keyClick(focus(), Qt::Key_F3);
+  for (int id = 1018; id <= 1023; ++id) EXPECT_EQ(button(id)->isChecked(), id == 1020) << id;
+}
+
+TEST_F(MainWindowTest, CloseDuringACallOnlyAsksToDisconnect) {
+  start();
+  session.lineHasCall = true;
+  QTest::mouseClick(button(1079), Qt::LeftButton);
+  EXPECT_EQ(fakes.messages.shown, QStringList({QStringLiteral("Please disconnect call first")}));
+  EXPECT_TRUE(fakes.messages.asked.isEmpty());
+  EXPECT_TRUE(window.isVisible());
+}
+
+TEST_F(MainWindowTest, ClosingTheWindowAsksFirst) {
+  start();
+  fakes.messages.answers = {MessageBoxService::Answer::Cancel};
+  window.close();
+  EXPECT_TRUE(window.isVisible());
+  window.close();
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_EQ(fakes.messages.asked.size(), 2);
+  EXPECT_TRUE(log.contains(QStringLiteral("session.shutdownEngine")));
+  EXPECT_EQ(log.last(), QStringLiteral("session.saveOnQuit"));
+}
+
+TEST_F(MainWindowTest, ExecReturnsWhenTheWindowIsClosed) {
+  QTimer::singleShot(0, &window, [this] { button(1079)->click(); });
+  EXPECT_EQ(window.exec(), 1);
+  EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(MainWindowTest, AboutBoxHoldsOffOtherPopupsWhileItIsUp) {
+  start();
+  QStringList aboutTexts;
+  QTimer::singleShot(0, &window, [&] {
+    QWidget* about = QApplication::activeModalWidget();
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(about->property("controlId").toInt(), 100);
+    for (const QLabel* text : about->findChildren<QLabel*>()) aboutTexts << text->text();
+    button(1079)->click();  // quitting waits until the About box is gone
+    QTest::keyClick(about, Qt::Key_Enter);
+  });
+  QTest::mouseClick(button(1082), Qt::LeftButton);
+  EXPECT_TRUE(aboutTexts.contains(QStringLiteral("Kestrovia 1.0.7")));
+  EXPECT_TRUE(fakes.messages.asked.isEmpty());
+  EXPECT_TRUE(window.isVisible());
+}
+
+TEST_F(MainWindowTest, HidingTheWindowDoesNotEndIt) {
+  bool stillRunning = false;
+  QTimer::singleShot(0, &window, [this] { window.hide(); });
+  QTimer::singleShot(20, &window, [&] {
+    stillRunning = true;
+    window.show();
+    button(1079)->click();
+  });
+  EXPECT_EQ(window.exec(), 1);
+  EXPECT_TRUE(stillRunning);
+}
+
+TEST_F(MainWindowTest, DraggingTheSkinMovesTheWindow) {
+  start();
+  const QPoint before = window.pos();
+  const QPoint grip(4, 300);  // the skin's left edge, no control there
+  QMouseEvent press(QEvent::MouseButtonPress, grip, window.mapToGlobal(QPointF(grip)),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&window, &press);
+  const QPointF to = window.mapToGlobal(QPointF(grip)) + QPointF(30, 12);
+  QMouseEvent move(QEvent::MouseMove, grip, to, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&window, &move);
+  EXPECT_EQ(window.pos(), before + QPoint(30, 12));
+}
+
+TEST_F(MainWindowTest, MinimiseButtonMinimises) {
+  start();
+  QTest::mouseClick(button(1078), Qt::LeftButton);
+  EXPECT_TRUE(window.isMinimized());
+}
+
+TEST_F(MainWindowTest, SignInFormTakesTabsWhileNotRegistered) {
+  start();
+  session.registered = false;
+  window.refreshRegistration();
+  ASSERT_TRUE(control(window, 1026)->isVisible());
+  QTest::keyClick(focus(), Qt::Key_Tab);
+  EXPECT_EQ(focus(), control(window, 1026));
+  QTest::keyClick(focus(), Qt::Key_Tab);
+  EXPECT_EQ(focus(), control(window, 1027));
+  QTest::keyClick(focus(), Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(focus(), control(window, 1269));
+  EXPECT_EQ(fakes.messages.shown,
+            QStringList({QStringLiteral("Shif+Tab is not working on this registration page")}));
+}
+
+TEST_F(MainWindowTest, MyAccountOpensThePageThroughTheShell) {
+  start();
+  QTest::mouseClick(button(1242), Qt::LeftButton);
+  EXPECT_EQ(fakes.shell.opened, QStringList({QStringLiteral("http://127.0.0.1/account")}));
+  EXPECT_EQ(focus(), control(window, 1164));
+}
+
+}  // namespace
