@@ -1,8 +1,14 @@
 #include "app/DesktopWindows.h"
 
 #include "Deployment.h"
+#include "app/DesktopMainSession.h"
+#include "mainwindow/CZEPSoftPhoneDlg.h"
+#include "mainwindow/MainWindowLayout.h"
+#include "mainwindow/SoundCardProbe.h"
 #include "platform/Services.h"
 #include "signin/CMainLogin.h"
+
+using namespace mainwindow;
 
 DesktopWindows::DesktopWindows(Services& services, EngineLibrary& engine, QString engineLibraryPath)
     : m_services(services),
@@ -11,14 +17,19 @@ DesktopWindows::DesktopWindows(Services& services, EngineLibrary& engine, QStrin
       m_exchange(QString::fromUtf8(deployment::kProvisioningUrl),
                  QString::fromUtf8(deployment::kOperatorCode), services.network, services.messages),
       m_provisioning(m_exchange),
-      m_session(engine, services, m_provisioning, *this) {}
+      m_session(engine, services, m_provisioning, *this),
+      m_balance(QString::fromUtf8(deployment::kProvisioningUrl),
+                QString::fromUtf8(deployment::kBalanceCode), services.network, *this) {}
 
 DesktopWindows::~DesktopWindows() = default;
 
+SignInServices DesktopWindows::signInServices() {
+  return {m_engine,           m_session.registrationState(), m_provisioning,
+          m_services.network, m_services.messages,           m_engineLibraryPath};
+}
+
 std::optional<SignInHandoff> DesktopWindows::runSignIn(const QString& initialUserName) {
-  CMainLogin window({m_engine, m_session.registrationState(), m_provisioning, m_services.network,
-                     m_services.messages, m_engineLibraryPath},
-                    nullptr);
+  CMainLogin window(signInServices(), nullptr);
   m_session.setActiveSignIn(&window.controller());
   window.controller().open(SavedLogin{0, QString(), initialUserName, QString()});
   const int result = window.exec();
@@ -29,15 +40,75 @@ std::optional<SignInHandoff> DesktopWindows::runSignIn(const QString& initialUse
                        signedIn.accountId};
 }
 
-// The main window arrives with its own change; until then the program ends
-// after a successful sign-in, saying so.
 void DesktopWindows::runMainWindow(const MainWindowStart& start) {
   m_session.adopt(start);
-  m_services.messages.show(QStringLiteral("Signed in as %1.").arg(m_session.data().login.userName));
+  AlsaSoundCardProbe soundCard;
+  DesktopMainSession session(m_session, m_engine, m_balance, m_accounts,
+                             [this] { return runReSignIn(); });
+  CZEPSoftPhoneDlg window(m_services, session, soundCard);
+  m_window = &window;
+  window.exec();
+  m_window = nullptr;
 }
 
-void DesktopWindows::setHeaderText(const QString&) {}
-void DesktopWindows::setFooterText(const QString&) {}
+bool DesktopWindows::runReSignIn() {
+  CMainLogin window(signInServices(), this);
+  m_session.setActiveSignIn(&window.controller());
+  window.controller().open(m_session.data().login);
+  if (m_window) m_window->hide();
+  const int result = window.exec();
+  m_session.setActiveSignIn(nullptr);
+  if (m_window) m_window->bringToFront();
+  return result == QDialog::Accepted;
+}
+
+void DesktopWindows::setHeaderText(const QString& text) {
+  if (m_window) m_window->setLabelText(kHeaderLabel, text);
+}
+
+void DesktopWindows::setFooterText(const QString& text) {
+  if (m_window) m_window->setLabelText(kFooterLabel, text);
+}
+
+// The server call records arrive with the recent calls window.
 void DesktopWindows::refreshCallRecords() {}
-void DesktopWindows::setNumberText(const QString&) {}
-void DesktopWindows::closeMainWindow() {}
+
+void DesktopWindows::setNumberText(const QString& text) {
+  if (m_window) m_window->setLabelText(kNumberLabel, text);
+}
+
+void DesktopWindows::closeMainWindow() {
+  if (m_window) m_window->endWindow();
+}
+
+void DesktopWindows::setBalanceText(const QString& text) {
+  if (m_window) m_window->setLabelText(kBalanceLabel, text);
+}
+
+void DesktopWindows::showBalanceHeaderAndFooter() {
+  if (!m_window) return;
+  for (int id : {kBalanceLabel, kHeaderLabel, kFooterLabel}) m_window->setLabelShown(id, true);
+}
+
+void DesktopWindows::setStatusText(const QString& text) {
+  if (m_window) m_window->setLabelText(kStatusLabel, text);
+}
+
+void DesktopWindows::showMainWindow() {
+  if (m_window) m_window->bringToFront();
+}
+
+void DesktopWindows::adoptSignIn(const SavedLogin& login) {
+  m_session.data().login = login;
+  m_session.data().readyUserName = login.userName;
+}
+
+void DesktopWindows::restartEngine() { m_session.StartEngine(); }
+
+void DesktopWindows::queryBalance() {
+  m_balance.QueryBalance(m_session.data().login.userName, m_session.data().login.password);
+}
+
+SavedLogin DesktopWindows::currentLogin() const { return m_session.data().login; }
+
+void DesktopWindows::cancelAction() { closeMainWindow(); }

@@ -5,15 +5,23 @@
 #include "app/ExchangeProvisioningSource.h"
 #include "app/PhoneSession.h"
 #include "app/Startup.h"
+#include "signin/AccountTable.h"
 #include "signin/ProvisioningExchange.h"
+#include "signin/SignInController.h"
+#include "web/BalanceQuery.h"
+#include "web/BalanceView.h"
 
+class CZEPSoftPhoneDlg;
 class EngineLibrary;
 struct Services;
 
 // The real sign-in and main windows behind start-up, and the session they
 // share: it exists from the start, so engine results reach whichever window
 // is up.
-class DesktopWindows : public StartupWindows, private PhoneSessionView {
+class DesktopWindows : public StartupWindows,
+                       private PhoneSessionView,
+                       private BalanceView,
+                       private ReSignInHost {
  public:
   DesktopWindows(Services& services, EngineLibrary& engine, QString engineLibraryPath);
   ~DesktopWindows() override;
@@ -21,12 +29,27 @@ class DesktopWindows : public StartupWindows, private PhoneSessionView {
   void runMainWindow(const MainWindowStart& start) override;
 
  private:
-  // PhoneSessionView: forwarded to the main window once it exists.
+  bool runReSignIn();
+  SignInServices signInServices();
+
+  // PhoneSessionView and BalanceView: what the session shows in the main
+  // window, once it exists.
   void setHeaderText(const QString& text) override;
   void setFooterText(const QString& text) override;
   void refreshCallRecords() override;
   void setNumberText(const QString& text) override;
   void closeMainWindow() override;
+  void setBalanceText(const QString& text) override;
+  void showBalanceHeaderAndFooter() override;
+  void setStatusText(const QString& text) override;
+
+  // ReSignInHost
+  void showMainWindow() override;
+  void adoptSignIn(const SavedLogin& login) override;
+  void restartEngine() override;
+  void queryBalance() override;
+  SavedLogin currentLogin() const override;
+  void cancelAction() override;
 
   Services& m_services;
   EngineLibrary& m_engine;
@@ -34,4 +57,7 @@ class DesktopWindows : public StartupWindows, private PhoneSessionView {
   ProvisioningExchange m_exchange;
   ExchangeProvisioningSource m_provisioning;
   PhoneSession m_session;
+  BalanceQuery m_balance;
+  AccountTable m_accounts;
+  CZEPSoftPhoneDlg* m_window = nullptr;
 };

@@ -79,9 +79,13 @@ void PhoneSession::applyRegistration(const RegistrationOutcome& outcome) {
   }
 }
 
-void PhoneSession::onCallState(int, int) {
-  // The line state machine arrives with call control.
-}
+// Calls are placed and tracked by call control, which is not part of this
+// build yet: the keys do nothing rather than pretend.
+void PhoneSession::dialOrHangUp() {}
+
+void PhoneSession::sendDtmf(QChar) {}
+
+void PhoneSession::onCallState(int, int) {}
 
 void PhoneSession::onCallIncoming(int callId, const QByteArray& remoteUri) {
   m_lastIncomingUri = text::fromAnsi(remoteUri);

@@ -49,8 +49,16 @@ class PhoneSession : public EngineEventHandler {
   void setRegistered(bool on) { m_registered = on; }
   bool isRegistered() const { return m_registered; }
 
+  // The selected line, as the window's commands see it.
+  bool currentLineHasCall() const { return m_lines[m_currentLine].hasCall(); }
+  bool currentLineAcceptsNumber() const { return !currentLineHasCall(); }
+  bool currentLineCanRedial() const { return m_lines[m_currentLine].bCanRedial; }
+  void dialOrHangUp();
+  void sendDtmf(QChar digit);
+
   RegistrationState& registrationState() { return m_state; }
   SessionData& data() { return m_data; }
+  const SessionData& data() const { return m_data; }
   LineTable& lines() { return m_lines; }
   int currentLine() const { return m_currentLine; }
   const QString& lastIncomingUri() const { return m_lastIncomingUri; }

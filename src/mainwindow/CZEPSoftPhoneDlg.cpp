@@ -15,6 +15,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <tuple>
+#include <utility>
 
 #include "controls/CBitmapSlider.h"
 #include "controls/CButtonST.h"
@@ -250,6 +251,18 @@ CButtonST* CZEPSoftPhoneDlg::button(int id) const { return m_buttons.at(id); }
 
 CZEPLabel* CZEPSoftPhoneDlg::label(int id) const { return m_labels.at(id); }
 
+void CZEPSoftPhoneDlg::setLabelText(int controlId, const QString& text) {
+  label(controlId)->setText(text);
+}
+
+void CZEPSoftPhoneDlg::setLabelShown(int controlId, bool shown) {
+  label(controlId)->setVisible(shown);
+}
+
+void CZEPSoftPhoneDlg::bringToFront() { showWindow(); }
+
+void CZEPSoftPhoneDlg::endWindow() { closeWindow(); }
+
 bool CZEPSoftPhoneDlg::initialise() {
   DialogInitialisation steps(*this, m_session, m_popups, m_soundCard);
   return steps.run(m_settings);
@@ -481,9 +494,15 @@ void CZEPSoftPhoneDlg::resetCallDisplay() {
   label(kFooterLabel)->hide();
 }
 
+// The operator's texts may be longer than their line: they are cut with an
+// ellipsis and shown whole in the tooltip.
 void CZEPSoftPhoneDlg::showHeaderAndFooter(const QString& header, const QString& footer) {
-  label(kHeaderLabel)->setText(header);
-  label(kFooterLabel)->setText(footer);
+  for (const auto& [id, text] :
+       {std::pair{kHeaderLabel, header}, std::pair{kFooterLabel, footer}}) {
+    CZEPLabel* line = label(id);
+    line->setText(line->fontMetrics().elidedText(text, Qt::ElideRight, line->width()));
+    line->setToolTip(text);
+  }
   label(kHeaderLabel)->show();
   label(kFooterLabel)->show();
 }

@@ -46,6 +46,13 @@ class CZEPSoftPhoneDlg : public QWidget, private MainWindowView {
   const MainWindowSettings& settings() const { return m_settings; }
   bool hasTrayIcon() const { return m_tray != nullptr; }
 
+  // What the session changes from outside: labels by control id, and the
+  // window itself.
+  void setLabelText(int controlId, const QString& text);
+  void setLabelShown(int controlId, bool shown);
+  void bringToFront();
+  void endWindow();
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;

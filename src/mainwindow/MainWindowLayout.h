@@ -23,6 +23,7 @@ enum ControlId {
   kHelp = 1082,
   kTimerLabel = 1126,
   kNumberEntry = 1164,
+  kBalanceLabel = 1167,
   kCheckRate = 1191,
   kTransfer = 1234,
   kHeaderLabel = 1236,
