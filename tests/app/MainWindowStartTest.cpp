@@ -1,0 +1,98 @@
+// One full start of the real main window over the fake engine library: a
+// saved sign-in provisions, registers and is confirmed, and the window shows
+// the result.
+#include <gtest/gtest.h>
+
+#include <QTimer>
+
+#include "FakeEngineControl.h"
+#include "app/DesktopMainSession.h"
+#include "app/PhoneSession.h"
+#include "controls/CZEPLabel.h"
+#include "engine/EngineLibrary.h"
+#include "mainwindow/CZEPSoftPhoneDlg.h"
+#include "mainwindow/MainWindowLayout.h"
+#include "mainwindow/SoundCardProbe.h"
+#include "platform/DataFolder.h"
+#include "signin/AccountTable.h"
+#include "support/FakeServices.h"
+#include "support/SessionFakes.h"
+#include "support/TempDataHome.h"
+#include "web/BalanceQuery.h"
+
+namespace {
+
+class PresentSoundCard : public SoundCardProbe {
+ public:
+  bool present() override { return true; }
+};
+
+class RecordingBalance : public BalanceView {
+ public:
+  void setBalanceText(const QString& text) override { balance = text; }
+  void showBalanceHeaderAndFooter() override {}
+  void setStatusText(const QString&) override {}
+  QString balance;
+};
+
+QString labelText(QWidget& window, int id) {
+  for (auto* label : window.findChildren<CZEPLabel*>())
+    if (label->property("controlId").toInt() == id) return label->text();
+  return QStringLiteral("<missing>");
+}
+
+class MainWindowStart : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(engine.load(QString::fromUtf8(FakeEngineControl::libraryPath())));
+    fake.reset();
+    datafolder::create();
+    datafolder::createMissingFiles();
+    savedlogin::write(datafolder::filePath(datafolder::kAccountFile), saved);
+    phone.adopt({saved, true, std::nullopt});
+  }
+
+  TempDataHome home;
+  EngineLibrary engine;
+  FakeEngineControl fake;
+  FakeServices fakes;
+  ScriptedProvisioning provisioning;
+  NullSessionView phoneView;
+  PhoneSession phone{engine, fakes.services, provisioning, phoneView};
+  RecordingBalance balanceView;
+  // Nothing listens on port 1: the balance query fails at once.
+  BalanceQuery balance{QStringLiteral("http://127.0.0.1:1"), QStringLiteral("balancer"),
+                       fakes.network, balanceView};
+  AccountTable accounts;
+  DesktopMainSession session{phone, engine, balance, accounts, [] { return false; }};
+  PresentSoundCard soundCard;
+  const SavedLogin saved{1, QString(), QStringLiteral("bob"), QStringLiteral("pw")};
+};
+
+TEST_F(MainWindowStart, ConfirmedSavedSignInShowsTheReadyWindow) {
+  CZEPSoftPhoneDlg window(fakes.services, session, soundCard);
+  QTimer::singleShot(50, [this] { fake.fireRegistration(7, 200); });
+  ASSERT_TRUE(window.initialise());
+  EXPECT_EQ(labelText(window, mainwindow::kStatusLabel), QStringLiteral("Ready : bob"));
+  EXPECT_EQ(labelText(window, mainwindow::kHeaderLabel), QStringLiteral("Head"));
+  EXPECT_TRUE(session.isRegistered());
+  EXPECT_EQ(savedlogin::read(datafolder::filePath(datafolder::kAccountFile)), saved);
+  EXPECT_EQ(balanceView.balance, QStringLiteral("Balance:  USD"));
+  const auto calls = fake.calls();
+  EXPECT_NE(std::find(calls.begin(), calls.end(),
+                      "dll_registerAccount(sip:bob@sip.example,sip:bob@sip.example,*,bob,pw,"
+                      "null,1,60,2,15)"),
+            calls.end());
+  EXPECT_TRUE(fakes.messages.shown.isEmpty());
+}
+
+TEST_F(MainWindowStart, RefusedSavedSignInEndsTheWindowAndClearsTheFlag) {
+  CZEPSoftPhoneDlg window(fakes.services, session, soundCard);
+  QTimer::singleShot(50, [this] { fake.fireRegistration(7, 403); });
+  EXPECT_FALSE(window.initialise());
+  EXPECT_EQ(fakes.messages.shown,
+            QStringList{QStringLiteral("Wrong Username/Password \nPlease contact support team")});
+  EXPECT_EQ(savedlogin::read(datafolder::filePath(datafolder::kAccountFile)).savePassword, 0);
+}
+
+}  // namespace
