@@ -64,7 +64,16 @@ class MainWindowStart : public ::testing::Test {
   BalanceQuery balance{QStringLiteral("http://127.0.0.1:1"), QStringLiteral("balancer"),
                        fakes.network, balanceView};
   AccountTable accounts;
-  DesktopMainSession session{phone, engine, balance, accounts, [] { return false; }};
+  // The sign-in window of a new sign-in, as a script: it signs in as carol
+  // when `reSignInSucceeds`.
+  bool reSignInSucceeds = false;
+  int reSignInRuns = 0;
+  DesktopMainSession session{
+      phone, engine, balance, accounts, [this] {
+        ++reSignInRuns;
+        phone.data().login = {1, QString(), QStringLiteral("carol"), QStringLiteral("c")};
+        return reSignInSucceeds;
+      }};
   PresentSoundCard soundCard;
   const SavedLogin saved{1, QString(), QStringLiteral("bob"), QStringLiteral("pw")};
 };
@@ -94,5 +103,36 @@ TEST_F(MainWindowStart, RefusedSavedSignInEndsTheWindowAndClearsTheFlag) {
             QStringList{QStringLiteral("Wrong Username/Password \nPlease contact support team")});
   EXPECT_EQ(savedlogin::read(datafolder::filePath(datafolder::kAccountFile)).savePassword, 0);
 }
+
+struct ReSignInCase {
+  const char* name;
+  bool succeeds;
+  const char* userAfter;
+};
+
+class MainWindowReSignIn : public MainWindowStart,
+                           public ::testing::WithParamInterface<ReSignInCase> {};
+
+// "Account Login": the engine is shut down, the new sign-in runs after the
+// wait, and only a successful one keeps its credentials for the next start.
+TEST_P(MainWindowReSignIn, KeepsTheNewCredentialsOnlyWhenSignedIn) {
+  CZEPSoftPhoneDlg window(fakes.services, session, soundCard);
+  QTimer::singleShot(50, [this] { fake.fireRegistration(7, 200); });
+  ASSERT_TRUE(window.initialise());
+  fake.reset();
+  reSignInSucceeds = GetParam().succeeds;
+  window.onCommand(mainwindow::kAccountLogin);
+  EXPECT_EQ(reSignInRuns, 1);
+  EXPECT_EQ(fake.calls(), std::vector<std::string>{"dll_shutdown()"});
+  EXPECT_FALSE(phone.registrationState().reSignInPending);
+  session.saveOnQuit();
+  EXPECT_EQ(savedlogin::read(datafolder::filePath(datafolder::kAccountFile)).userName,
+            QString::fromUtf8(GetParam().userAfter));
+}
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, MainWindowReSignIn,
+                         ::testing::Values(ReSignInCase{"SignedIn", true, "carol"},
+                                           ReSignInCase{"Cancelled", false, "bob"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
