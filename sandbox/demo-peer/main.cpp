@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <stdexcept>
 #include <string>
@@ -67,6 +68,8 @@ bool stopRequested(const sigset_t& signals) {
 int main(int argc, char** argv) {
   try {
     Options options = parseArguments(argc, argv);
+    // Headless: the sound card stays with the user's softphone.
+    setenv("KESTROVIA_ENGINE_FILE_AUDIO", "1", 1);
     sigset_t stopSignals = blockStopSignals();
     DemoPeer peer(options.libraryPath);
     peer.start(options.account);

@@ -17,6 +17,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "Deployment.h"
+
 namespace {
 
 sockaddr_in loopback(int port) {
@@ -108,6 +110,24 @@ bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
   return true;
 }
 
+RawReply sendRaw(int port, const std::string& request) {
+  int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  timeval timeout{5, 0};
+  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+  sockaddr_in server = loopback(port);
+  std::string data;
+  if (connect(fd, reinterpret_cast<sockaddr*>(&server), sizeof server) == 0) {
+    send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+    char buffer[511];
+    ssize_t count;
+    while ((count = recv(fd, buffer, sizeof buffer, 0)) > 0) data.append(buffer, count);
+  }
+  close(fd);
+  size_t end = data.find("\r\n\r\n");
+  if (!data.starts_with("HTTP/") || end == std::string::npos) return {};
+  return {std::atoi(data.c_str() + data.find(' ') + 1), data.substr(end + 4)};
+}
+
 int freeUdpPort() {
   int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
   sockaddr_in address = loopback(0);
@@ -140,8 +160,8 @@ OperatorSettings testOperatorSettings(const TempFolder& folder, int sipPort) {
   settings.databasePath = folder.file("operator.db");
   settings.friendsDatabasePath = folder.file("friends.db");
   settings.sipPort = sipPort;
-  settings.operatorCode = "kestrovi";
-  settings.balanceCode = "balancer";
+  settings.operatorCode = deployment::kOperatorCode;
+  settings.balanceCode = deployment::kBalanceCode;
   return settings;
 }
 

@@ -51,6 +51,13 @@ bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
 
 int freeUdpPort();
 
+// A reply to bytes the softphone would never send.
+struct RawReply {
+  int status = 0;  // 0 when the server closed without a status line
+  std::string body;
+};
+RawReply sendRaw(int port, const std::string& request);
+
 // Answers SIP OPTIONS on `port` within `timeoutMs`.
 bool sipServerAnswers(int port, int timeoutMs);
 
