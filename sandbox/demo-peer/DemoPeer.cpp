@@ -7,6 +7,14 @@
 #include <stdexcept>
 #include <thread>
 
+namespace {
+
+// Loopback calls connect and end within milliseconds; these bound a stuck one.
+constexpr int kConnectTimeoutMs = 15000;
+constexpr int kEndTimeoutMs = 10000;
+
+}  // namespace
+
 std::mutex DemoPeer::s_mutex;
 std::condition_variable DemoPeer::s_incoming;
 std::deque<int> DemoPeer::s_pendingCalls;
@@ -77,10 +85,11 @@ bool DemoPeer::awaitRegistration(int timeoutMs) {
 
 bool DemoPeer::callAndHangUp(int accountId, const std::string& destinationUri, int connectedMs) {
   int callId = m_makeCall(accountId, destinationUri.c_str());
-  if (callId < 0 || !awaitValue(s_callState, KESTROVIA_CALL_CONNECTED, 15000)) return false;
+  if (callId < 0 || !awaitValue(s_callState, KESTROVIA_CALL_CONNECTED, kConnectTimeoutMs))
+    return false;
   std::this_thread::sleep_for(std::chrono::milliseconds(connectedMs));
   m_releaseCall(callId);
-  return awaitValue(s_callState, KESTROVIA_CALL_DISCONNECTED, 10000);
+  return awaitValue(s_callState, KESTROVIA_CALL_DISCONNECTED, kEndTimeoutMs);
 }
 
 void DemoPeer::shutdown() { m_shutdown(); }
