@@ -5,10 +5,22 @@
 #include <chrono>
 #include <cstdio>
 #include <stdexcept>
+#include <thread>
+
+namespace {
+
+// Loopback calls connect and end within milliseconds; these bound a stuck one.
+constexpr int kConnectTimeoutMs = 15000;
+constexpr int kEndTimeoutMs = 10000;
+
+}  // namespace
 
 std::mutex DemoPeer::s_mutex;
 std::condition_variable DemoPeer::s_incoming;
 std::deque<int> DemoPeer::s_pendingCalls;
+std::condition_variable DemoPeer::s_changed;
+int DemoPeer::s_registrationStatus = 0;
+int DemoPeer::s_callState = 0;
 
 DemoPeer::DemoPeer(const std::string& libraryPath) {
   m_library = dlopen(libraryPath.c_str(), RTLD_NOW);
@@ -16,6 +28,8 @@ DemoPeer::DemoPeer(const std::string& libraryPath) {
   m_init = lookup<dll_init_fn>("dll_init");
   m_registerAccount = lookup<dll_registerAccount_fn>("dll_registerAccount");
   m_answerCall = lookup<dll_answerCall_fn>("dll_answerCall");
+  m_makeCall = lookup<dll_makeCall_fn>("dll_makeCall");
+  m_releaseCall = lookup<dll_releaseCall_fn>("dll_releaseCall");
   m_shutdown = lookup<dll_shutdown_fn>("dll_shutdown");
 }
 
@@ -59,18 +73,47 @@ void DemoPeer::answerIncoming(int timeoutMs) {
   }
 }
 
+bool DemoPeer::awaitValue(const int& value, int expected, int timeoutMs) {
+  std::unique_lock lock(s_mutex);
+  return s_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                            [&] { return value == expected; });
+}
+
+bool DemoPeer::awaitRegistration(int timeoutMs) {
+  return awaitValue(s_registrationStatus, 200, timeoutMs);
+}
+
+bool DemoPeer::callAndHangUp(int accountId, const std::string& destinationUri, int connectedMs) {
+  int callId = m_makeCall(accountId, destinationUri.c_str());
+  if (callId < 0 || !awaitValue(s_callState, KESTROVIA_CALL_CONNECTED, kConnectTimeoutMs))
+    return false;
+  std::this_thread::sleep_for(std::chrono::milliseconds(connectedMs));
+  m_releaseCall(callId);
+  return awaitValue(s_callState, KESTROVIA_CALL_DISCONNECTED, kEndTimeoutMs);
+}
+
 void DemoPeer::shutdown() { m_shutdown(); }
 
 int DemoPeer::onRegistration(int accountId, int sipStatus) {
   std::printf("demo-peer: account %d registration %d%s\n", accountId, sipStatus,
               sipStatus == 200 ? " registered" : "");
   std::fflush(stdout);
+  {
+    std::lock_guard lock(s_mutex);
+    s_registrationStatus = sipStatus;
+  }
+  s_changed.notify_all();
   return 1;
 }
 
 int DemoPeer::onCallState(int callId, int callState) {
   std::printf("demo-peer: call %d state %d\n", callId, callState);
   std::fflush(stdout);
+  {
+    std::lock_guard lock(s_mutex);
+    s_callState = callState;
+  }
+  s_changed.notify_all();
   return 1;
 }
 

@@ -1,13 +1,16 @@
 // kestrovia-demo-peer: the sandbox's always-answering number.
 //
 //   kestrovia-demo-peer --library build/bin/Kestrovia.so --sip-port N
-//                       [--user 2000] [--password demo2000]
+//                       [--user 2000] [--password demo2000] [--call NUMBER]
 //
 // Prints "registered" once the SIP server accepted it; runs until SIGINT or
-// SIGTERM, then shuts the engine down.
+// SIGTERM, then shuts the engine down. With --call it instead calls NUMBER,
+// hangs up two seconds after the answer and ends: 0 when the call connected
+// and ended, 1 otherwise.
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <stdexcept>
 #include <string>
@@ -19,7 +22,11 @@ namespace {
 struct Options {
   std::string libraryPath;
   DemoPeer::Account account{"", "2000", "demo2000"};
+  std::string callee;
 };
+
+constexpr int kRegistrationTimeoutMs = 10000;
+constexpr int kCheckCallMs = 2000;
 
 Options parseArguments(int argc, char** argv) {
   Options options;
@@ -35,6 +42,8 @@ Options parseArguments(int argc, char** argv) {
       options.account.userName = value;
     } else if (option == "--password") {
       options.account.password = value;
+    } else if (option == "--call") {
+      options.callee = value;
     } else {
       throw std::invalid_argument("unknown option " + option);
     }
@@ -62,14 +71,34 @@ bool stopRequested(const sigset_t& signals) {
   return sigtimedwait(&signals, nullptr, &noWait) > 0;
 }
 
+// One call to the callee through the registrar, for a check of the sandbox.
+bool placeCheckCall(DemoPeer& peer, int accountId, const Options& options) {
+  if (!peer.awaitRegistration(kRegistrationTimeoutMs)) {
+    std::fprintf(stderr, "kestrovia-demo-peer: %s did not register\n",
+                 options.account.userName.c_str());
+    return false;
+  }
+  std::string uri = "sip:" + options.callee + "@" + options.account.sipAddress;
+  bool done = peer.callAndHangUp(accountId, uri, kCheckCallMs);
+  std::printf("demo-peer: call to %s %s\n", uri.c_str(), done ? "answered and ended" : "failed");
+  return done;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   try {
     Options options = parseArguments(argc, argv);
+    // Headless: the sound card stays with the user's softphone.
+    setenv("KESTROVIA_ENGINE_FILE_AUDIO", "1", 1);
     sigset_t stopSignals = blockStopSignals();
     DemoPeer peer(options.libraryPath);
-    peer.start(options.account);
+    int accountId = peer.start(options.account);
+    if (!options.callee.empty()) {
+      bool done = placeCheckCall(peer, accountId, options);
+      peer.shutdown();
+      return done ? 0 : 1;
+    }
     while (!stopRequested(stopSignals)) peer.answerIncoming(100);
     peer.shutdown();
     return 0;

@@ -9,7 +9,8 @@ std::map<std::string, std::string> parseForm(std::string_view body) {
     std::string_view field = body.substr(0, end);
     size_t equals = field.find('=');
     if (!field.empty() && equals != std::string_view::npos) {
-      fields.emplace(std::string(field.substr(0, equals)), std::string(field.substr(equals + 1)));
+      fields.emplace(std::string(field.substr(0, equals)),
+                     percentDecoded(field.substr(equals + 1)));
     }
     if (end == std::string_view::npos) break;
     body.remove_prefix(end + 1);

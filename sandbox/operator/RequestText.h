@@ -9,8 +9,9 @@
 // fragments inside them, read by substring search as the softphone reads
 // ours.
 
-// "a=1&b=2" (a leading "&" allowed) into its fields; a later duplicate key
-// is ignored.
+// "a=1&b=2" (a leading "&" allowed) into its fields, values percent-decoded:
+// the softphone escapes the user name and password it puts in a balance
+// request. A later duplicate key is ignored.
 std::map<std::string, std::string> parseForm(std::string_view body);
 
 // The value of `key` in a query: from "key=" at the start or after "&" up to

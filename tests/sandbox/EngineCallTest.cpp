@@ -1,135 +1,152 @@
-// A real call through the sandbox: the demo peer (our engine in its own
-// process) registers as one demo subscriber, this process loads the engine
-// library as another and calls it; after hang-up the call shows in the
-// operator's call records and the caller's credit has fallen.
+// A real call through the sandbox, placed the way the program places it: the
+// engine start-up provisions from the sandbox and registers 1001 with the
+// engine library in this process; the demo peer, a second engine in its own
+// process, answers as 2000. After hang-up the program's readers find the
+// call in the operator's records, and the caller's credit has fallen.
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <atomic>
-#include <filesystem>
 #include <thread>
 
+#include "Deployment.h"
 #include "SandboxHarness.h"
-#include "SoftphoneWire.h"
-#include "kestrovia/engine_api.h"
+#include "SoftphoneClient.h"
+#include "app/ExchangeProvisioningSource.h"
+#include "engine/EngineCallbacks.h"
+#include "engine/EngineLibrary.h"
+#include "engine/EngineStarter.h"
+#include "engine/RegistrationState.h"
+#include "engine/SessionData.h"
+#include "platform/DataFolder.h"
+#include "platform/Text.h"
+#include "signin/ProvisioningExchange.h"
+#include "support/TempDataHome.h"
 
 namespace {
 
-std::atomic<int> g_registrationStatus{0};
-std::atomic<int> g_callState{0};
+using namespace std::chrono_literals;
 
-int onRegistration(int, int sipStatus) {
-  g_registrationStatus = sipStatus;
-  return 1;
-}
-int onCallState(int, int callState) {
-  g_callState = callState;
-  return 1;
-}
-int onIncoming(int, const char*) { return 1; }
-int onDtmf(int, int) { return 1; }
-int onHoldConfirm(int) { return 1; }
+// The engine's events, as they arrive on its thread.
+class RecordingSink : public EngineEventSink {
+ public:
+  void onRegistrationState(int, int sipStatus) override { registration = sipStatus; }
+  void onCallState(int, int callState) override { state = callState; }
+  void onCallIncoming(int, const QByteArray&) override {}
+  void onDtmfDigit(int, int) override {}
+  void onCallHoldConfirm(int) override {}
 
-template <typename Function>
-Function entry(void* library, const char* name) {
-  auto function = reinterpret_cast<Function>(dlsym(library, name));
-  if (!function) throw std::runtime_error(std::string("engine has no ") + name);
-  return function;
-}
+  std::atomic<int> registration{0};
+  std::atomic<int> state{0};
+};
+
+class SilentStartView : public EngineStartView {
+ public:
+  void setHeaderText(const QString&) override {}
+  void setFooterText(const QString&) override {}
+  void refreshCallRecords() override {}
+};
 
 class EngineCallTest : public testing::Test {
  protected:
   void SetUp() override {
-    if (access(KESTROVIA_ENGINE_LIBRARY, R_OK) != 0) {
-      GTEST_SKIP() << KESTROVIA_ENGINE_LIBRARY
-                   << " is not built: the engine call runs once the engine library is in the build";
-    }
-    m_sandbox = std::make_unique<Sandbox>();
-    std::string sipPort = std::to_string(m_sandbox->sipPort());
-    m_peer = std::make_unique<ChildProcess>(
-        std::vector<std::string>{KESTROVIA_DEMO_PEER, "--library", KESTROVIA_ENGINE_LIBRARY,
-                                 "--sip-port", sipPort, "--user", "1002", "--password", "demo1002"},
-        m_sandbox->folder().file("peer.log"),
-        std::filesystem::path(KESTROVIA_ENGINE_LIBRARY).parent_path());
-    ASSERT_TRUE(waitUntil([this] { return m_peer->log().find("registered") != std::string::npos; },
-                          std::chrono::seconds(15)))
-        << m_peer->log();
+    datafolder::create();
+    datafolder::createMissingFiles();
+    enginecallbacks::install(&m_sink);
+    ASSERT_TRUE(m_engine.load(QString::fromUtf8(KESTROVIA_ENGINE_LIBRARY)))
+        << m_engine.lastError().toStdString();
+    ASSERT_TRUE(
+        waitUntil([this] { return m_peer.log().find("registered") != std::string::npos; }, 15s))
+        << m_peer.log();
   }
 
   void TearDown() override {
-    if (m_shutdown) m_shutdown();
-    if (m_peer) m_peer->stop();
+    m_engine.shutdown();
+    enginecallbacks::install(nullptr);
   }
 
-  // The calls the softphone makes at start-up with a sandbox configuration.
-  int registerAs(const std::string& userName, const std::string& password) {
-    void* library = dlopen(KESTROVIA_ENGINE_LIBRARY, RTLD_NOW);
-    if (!library) throw std::runtime_error(dlerror());
-    entry<onRegStateCallback_fn>(library, "onRegStateCallback")(onRegistration);
-    entry<dll_init_fn>(library, "dll_init")(4, 0);
-    entry<dll_setSIPEncryptionConfiguration2_fn>(library, "dll_setSIPEncryptionConfiguration2")(0,
-                                                                                                "");
-    entry<dll_setRTPEncryptionConfiguration_fn>(library, "dll_setRTPEncryptionConfiguration")(
-        0, 0, 0, 0, 0, 0, 0);
-    std::string uri = "sip:" + userName + "@127.0.0.1:" + std::to_string(m_sandbox->sipPort());
-    int accountId = entry<dll_registerAccount_fn>(library, "dll_registerAccount")(
-        uri.c_str(), uri.c_str(), "*", userName.c_str(), password.c_str(), nullptr, 1, 300, 0, 30);
-    entry<onCallStateCallback_fn>(library, "onCallStateCallback")(onCallState);
-    entry<onCallIncoming_fn>(library, "onCallIncoming")(onIncoming);
-    entry<onDtmfDigitCallback_fn>(library, "onDtmfDigitCallback")(onDtmf);
-    entry<onCallHoldConfirmCallback_fn>(library, "onCallHoldConfirmCallback")(onHoldConfirm);
-    m_makeCall = entry<dll_makeCall_fn>(library, "dll_makeCall");
-    m_releaseCall = entry<dll_releaseCall_fn>(library, "dll_releaseCall");
-    m_shutdown = entry<dll_shutdown_fn>(library, "dll_shutdown");
-    return accountId;
+  // The main window's start-up from a saved sign-in: provisions, initialises
+  // the engine and registers.
+  SessionData signIn(const QString& userName, const QString& password) {
+    SessionData session;
+    session.login = {1, QString(), userName, password};
+    EngineStarter(m_engine, m_state, m_provisioning, m_view).StartEngine(session);
+    return session;
   }
 
-  std::string web(const std::string& pathAndQuery) {
-    auto reply = getLikeSoftphone(m_sandbox->operatorServer().webPort(), pathAndQuery);
-    return reply ? reply->body : "";
+  // The peer's engine keeps its storage apart from this process's.
+  std::vector<std::string> demoPeerCommand() const {
+    return {"env",
+            "XDG_DATA_HOME=" + m_sandbox.folder().file("peer-data"),
+            KESTROVIA_DEMO_PEER,
+            "--library",
+            KESTROVIA_ENGINE_LIBRARY,
+            "--sip-port",
+            std::to_string(m_sandbox.sipPort())};
   }
 
-  std::unique_ptr<Sandbox> m_sandbox;
-  std::unique_ptr<ChildProcess> m_peer;
-  dll_makeCall_fn m_makeCall = nullptr;
-  dll_releaseCall_fn m_releaseCall = nullptr;
-  dll_shutdown_fn m_shutdown = nullptr;
+  TempDataHome m_home;
+  Sandbox m_sandbox;
+  ChildProcess m_peer{demoPeerCommand(), m_sandbox.folder().file("peer.log")};
+  SoftphoneClient m_client{m_sandbox.operatorServer().provisioningPort(),
+                           m_sandbox.operatorServer().webPort()};
+  FakeNetworkFacts m_network;
+  FakeMessageBoxService m_messages;
+  ProvisioningExchange m_exchange{m_client.provisioningUrl(),
+                                  QString::fromUtf8(deployment::kOperatorCode), m_network,
+                                  m_messages};
+  ExchangeProvisioningSource m_provisioning{m_exchange};
+  SilentStartView m_view;
+  RegistrationState m_state;
+  RecordingSink m_sink;
+  EngineLibrary m_engine;
 };
 
-TEST_F(EngineCallTest, CallBetweenTwoSubscribersIsRecordedAndBilled) {
-  int accountId = registerAs("1001", "demo1001");
-  ASSERT_TRUE(waitUntil([] { return g_registrationStatus == 200; }, std::chrono::seconds(10)))
-      << "registration status " << g_registrationStatus;
+TEST_F(EngineCallTest, CallToTheDemoPeerIsRecordedAndBilledToTheCaller) {
+  SessionData session = signIn(QStringLiteral("1001"), QStringLiteral("demo1001"));
+  ASSERT_GE(session.accountId, 0);
+  ASSERT_TRUE(waitUntil([this] { return m_sink.registration == 200; }, 10s))
+      << "registration status " << m_sink.registration << "\n"
+      << m_sandbox.kamailioLog();
 
-  std::string callee = "sip:1002@127.0.0.1:" + std::to_string(m_sandbox->sipPort());
-  int callId = m_makeCall(accountId, callee.c_str());
-  ASSERT_TRUE(
-      waitUntil([] { return g_callState == KESTROVIA_CALL_CONNECTED; }, std::chrono::seconds(15)))
-      << "call state " << g_callState << "\n"
-      << m_peer->log();
-  // A call is billed by the started minute; it only needs to last.
-  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
-  m_releaseCall(callId);
-  ASSERT_TRUE(waitUntil([] { return g_callState == KESTROVIA_CALL_DISCONNECTED; },
-                        std::chrono::seconds(10)));
+  // Dialling calls "sip:" + number + "@" + the provisioned registrar.
+  const QString callee = QStringLiteral("sip:2000@") + session.provisioning.registrar;
+  const int callId = m_engine.makeCall(session.accountId, text::toAnsi(callee));
+  ASSERT_TRUE(waitUntil([this] { return m_sink.state == KESTROVIA_CALL_CONNECTED; }, 15s))
+      << "call state " << m_sink.state << "\n"
+      << m_peer.log();
+  // Billed by the started minute: the call only needs to last a little.
+  std::this_thread::sleep_for(500ms);
+  m_engine.releaseCall(callId);
+  ASSERT_TRUE(waitUntil([this] { return m_sink.state == KESTROVIA_CALL_DISCONNECTED; }, 10s));
 
-  std::string calls;
+  // The hang-up's accounting row may land just after the engine reports it.
+  RecordingCallLogView log;
   ASSERT_TRUE(waitUntil(
       [&] {
-        calls = web("/softphoneRequest.jsp?actionId=retrieveLastCalls&subscriberId=1001");
-        return calls.find("<endtime>2") != std::string::npos;
+        log = m_client.lastCalls(QStringLiteral("1001"));
+        return !log.rows.empty() && !log.rows.front().endTime.isEmpty();
       },
-      std::chrono::seconds(5)))
-      << calls << m_sandbox->kamailioLog();
-  EXPECT_EQ(extractTag(calls, "originaldestinationalias"), "1002");
-  EXPECT_EQ(extractTag(web("/callRecords.jsp?subscriberId=1001"), "number"), "1002");
-  auto balance = postLikeSoftphone(m_sandbox->operatorServer().provisioningPort(),
-                                   "sunzwnux=00-00-00-00-00-00&vmyyehkq=1.0.7&xyhttbhv=1001"
-                                   "&znwdgagf=demo1001&tvnxsvts=balancer");
-  ASSERT_TRUE(balance);
-  EXPECT_EQ(balance->body, "prepaid#9.90");
+      5s))
+      << m_sandbox.kamailioLog();
+  ASSERT_EQ(log.rows.size(), 1u);
+  EXPECT_EQ(log.rows.front().number, QStringLiteral("2000"));
+  EXPECT_EQ(log.rows.front().amount, QStringLiteral("0.10"));
+
+  auto records = m_client.callRecords(session.provisioning.callRecordsUrl, QStringLiteral("1001"));
+  ASSERT_TRUE(records);
+  ASSERT_EQ(records->size(), 1u);
+  EXPECT_EQ(records->front().number, QStringLiteral("2000"));
+  EXPECT_TRUE(records->front().durationCost.endsWith(QStringLiteral(" / 0.10 USD")))
+      << records->front().durationCost.toStdString();
+
+  EXPECT_EQ(m_client.balanceLine(QStringLiteral("1001"), QStringLiteral("demo1001")),
+            QStringLiteral("Balance :9.90 USD"));
+  EXPECT_EQ(m_client.balanceLine(QStringLiteral("2000"), QStringLiteral("demo2000")),
+            QStringLiteral("Balance :10.00 USD"))
+      << "the caller pays";
+  EXPECT_TRUE(m_messages.shown.isEmpty()) << m_messages.shown.join(u'|').toStdString();
+  EXPECT_TRUE(m_client.messagesShown().isEmpty());
 }
 
 }  // namespace

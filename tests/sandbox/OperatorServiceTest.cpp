@@ -1,5 +1,5 @@
-// The operator service's replies, read the way the softphone reads them,
-// over calls written into the acc table as the SIP server writes them.
+// The operator service's replies, read by the program's own classes, over
+// calls written into the acc table as the SIP server writes them.
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "SandboxHarness.h"
-#include "SoftphoneWire.h"
+#include "SoftphoneClient.h"
+#include "signin/ProvisioningEncryption.h"
+#include "web/ExtractTag.h"
 
 namespace {
 
 constexpr int kSipPort = 15999;
-constexpr const char* kConfigurationBody =
-    "&sunzwnux=00-1A-2B-3C-4D-5E&vmyyehkq=1.0.7&tvnxsvts=kestrovi";
 // 2026-12-12 10:00:00 UTC, a fixed moment for call rows.
 constexpr double kMorning = 1796983200.0;
 
@@ -39,21 +39,17 @@ std::string softphoneRequest(const std::string& action, const std::string& user,
   return xmlData.empty() ? query : query + "&xmlData=" + xmlData;
 }
 
-// The records between <data> and </data>, as the softphone cuts them.
-std::vector<std::string> dataRecords(const std::string& text, const std::string& element) {
-  std::vector<std::string> records;
-  std::string open = "<" + element + ">";
-  std::string close = "</" + element + ">";
-  for (size_t start = text.find(open); start != std::string::npos;
-       start = text.find(open, start + 1)) {
-    records.push_back(text.substr(start, text.find(close, start) + close.size() - start));
-  }
-  return records;
+QString text(const std::string& value) { return QString::fromStdString(value); }
+
+QString tag(const QString& record, const char* name) {
+  return ExtractTag(record, QString::fromLatin1(name));
 }
 
 class OperatorServiceTest : public testing::Test {
  protected:
-  OperatorServiceTest() : m_server(testOperatorSettings(m_folder, kSipPort)) {
+  OperatorServiceTest()
+      : m_server(testOperatorSettings(m_folder, kSipPort)),
+        m_client(m_server.provisioningPort(), m_server.webPort()) {
     sqlite3_open(m_folder.file("operator.db").c_str(), &m_db);
     execute("ATTACH DATABASE '" + m_folder.file("friends.db") + "' AS friends");
   }
@@ -104,84 +100,116 @@ class OperatorServiceTest : public testing::Test {
     return dump;
   }
 
-  std::string balance(const std::string& user, const std::string& password) {
-    auto reply = postLikeSoftphone(m_server.provisioningPort(), balanceBody(user, password));
-    return reply ? reply->body : "no reply";
+  QString balance(const char* user, const char* password) {
+    return m_client.balanceLine(QString::fromLatin1(user), QString::fromLatin1(password));
   }
 
-  WireReply web(const std::string& pathAndQuery) {
-    auto reply = getLikeSoftphone(m_server.webPort(), pathAndQuery);
-    return reply ? *reply : WireReply{};
+  // The friend list's records as the softphone fetches them.
+  std::vector<QString> friendList(const char* user) {
+    QString reply = m_client.fetch(text(softphoneRequest("retrieveFriendList", user)))
+                        .value_or(QStringLiteral("no reply"));
+    return elementRecords(reply, QStringLiteral("data"));
+  }
+
+  // Sent with Request, which puts the query on the wire as built: the
+  // libcurl under FetchUrlText refuses a URL that holds a space, as the
+  // XML prologue of these actions does.
+  QString friendAction(const std::string& pathAndQuery) {
+    return m_client.get(text(pathAndQuery)).body;
   }
 
   TempFolder m_folder;
   OperatorServer m_server;
+  SoftphoneClient m_client;
   sqlite3* m_db = nullptr;
   int m_calls = 0;
 };
 
-TEST_F(OperatorServiceTest, ConfigurationReplyCarriesTheSandboxInTheOrderTheSoftphoneReadsIt) {
-  auto reply = postLikeSoftphone(m_server.provisioningPort(), kConfigurationBody);
-  ASSERT_TRUE(reply);
-  EXPECT_EQ(reply->status, 200);
-  const std::string sip = "127.0.0.1:" + std::to_string(kSipPort);
-  const std::string records = "http://127.0.0.1:" + std::to_string(m_server.webPort()) +
-                              "/callRecords.jsp?subscriberId=u1s1er";
-  const std::vector<std::pair<std::string, std::string>> expected = {
-      {"ip", sip},       {"registrarip", sip},    {"header", ""},
-      {"footer", ""},    {"myaccounts", records}, {"oldkey", "sandbox"},
-      {"newkey", "off"}, {"vpn", "off"},          {"prefix", "000-000-000"},
-      {"size", "4"},     {"rereg", "300"},        {"sprt", "0"},
-      {"keep", "30"},    {"rtrp", "0"},           {"email", ""}};
-  size_t previous = 0;
-  for (const auto& [tag, value] : expected) {
-    SCOPED_TRACE(tag);
-    size_t position = reply->body.find("<" + tag + ">");
-    ASSERT_NE(position, std::string::npos);
-    EXPECT_GE(position, previous) << "the softphone cuts the reply as it reads";
-    previous = position;
-    std::string read = extractTag(reply->body, tag);
-    if (value.empty()) {
-      EXPECT_FALSE(read.empty());
-    } else {
-      EXPECT_EQ(read, value);
-    }
+TEST_F(OperatorServiceTest, ConfigurationReplyReadsOnBothPathsOfTheSoftphone) {
+  const QString sip = QStringLiteral("127.0.0.1:%1").arg(kSipPort);
+  for (auto path :
+       {provisioning::ReplyPath::SignInWindow, provisioning::ReplyPath::EngineStartUp}) {
+    SCOPED_TRACE(static_cast<int>(path));
+    std::optional<ProvisioningResult> result = m_client.configuration(path);
+    ASSERT_TRUE(result) << m_client.messagesShown().join(u'|').toStdString();
+    EXPECT_EQ(result->proxyAddress, sip);
+    EXPECT_EQ(result->registrar, sip);
+    EXPECT_FALSE(result->headerText.isEmpty());
+    EXPECT_FALSE(result->footerText.isEmpty());
+    EXPECT_EQ(result->callRecordsUrl,
+              m_client.webUrl() + QStringLiteral("/callRecords.jsp?subscriberId=u1s1er"));
+    EXPECT_EQ(result->oldKey, QStringLiteral("sandbox"));
+    EXPECT_EQ(result->newKey, QStringLiteral("off"));
+    EXPECT_FALSE(result->vpnOn);
+    EXPECT_EQ(result->prefix, QStringLiteral("000-000-000"));
+    EXPECT_EQ(result->size, 4);
+    EXPECT_EQ(result->rereg, 300);
+    EXPECT_EQ(result->sprt, 0);
+    EXPECT_EQ(result->keepNumber, 30);
+    EXPECT_EQ(result->rtrp, 0);
+    EXPECT_EQ(result->email, QStringLiteral("feedback@localhost"));
+    EXPECT_EQ(planEncryption(*result).scheme, EncryptionScheme::Off);
   }
 }
 
+TEST(OperatorEncryptionSwitchTest, VpnOnProvisionsTheOldKey) {
+  TempFolder folder;
+  OperatorSettings settings = testOperatorSettings(folder, kSipPort);
+  settings.vpn = true;
+  OperatorServer server(settings);
+  std::optional<ProvisioningResult> result =
+      SoftphoneClient(server.provisioningPort(), server.webPort()).configuration();
+  ASSERT_TRUE(result);
+  EncryptionPlan plan = planEncryption(*result);
+  EXPECT_EQ(plan.scheme, EncryptionScheme::OldKey);
+  EXPECT_EQ(plan.oldKey, QByteArray("sandbox"));
+}
+
 TEST_F(OperatorServiceTest, BalanceFallsPerStartedMinuteOfAnsweredCallsPlaced) {
-  EXPECT_EQ(balance("1001", "demo1001"), "prepaid#10.00");
+  EXPECT_EQ(balance("1001", "demo1001"), QStringLiteral("Balance :10.00 USD"));
   accountCall("1001", "1002", kMorning, 200, kMorning + 2.5);        // 1 minute
   accountCall("1001", "2000", kMorning + 100, 200, kMorning + 161);  // 2 minutes
   accountCall("1001", "1003", kMorning + 200, 486, std::nullopt);    // unanswered
   accountCall("1001", "1002", kMorning + 300, 200, std::nullopt);    // still going
   accountCall("1002", "1001", kMorning + 400, 200, kMorning + 500);  // placed by another
-  EXPECT_EQ(balance("1001", "demo1001"), "prepaid#9.70");
-  EXPECT_EQ(balance("1002", "demo1002"), "prepaid#9.80");
+  EXPECT_EQ(balance("1001", "demo1001"), QStringLiteral("Balance :9.70 USD"));
+  EXPECT_EQ(balance("1002", "demo1002"), QStringLiteral("Balance :9.80 USD"));
 }
 
 TEST_F(OperatorServiceTest, CreditNeverGoesBelowZero) {
   accountCall("1003", "1002", kMorning, 200, kMorning + 3 * 3600);
-  EXPECT_EQ(balance("1003", "demo1003"), "prepaid#0.00");
+  EXPECT_EQ(balance("1003", "demo1003"), QStringLiteral("Balance :0.00 USD"));
+}
+
+// The program escapes the typed values of its balance request.
+TEST_F(OperatorServiceTest, PasswordWithFormCharactersIsAccepted) {
+  execute("INSERT INTO subscriber (username, password) VALUES ('1004', 'a&b=c %d')");
+  EXPECT_EQ(balance("1004", "a&b=c %d"), QStringLiteral("Balance :10.00 USD"));
+  EXPECT_EQ(balance("1004", "a"), QStringLiteral("Balance:  USD")) << "refused";
 }
 
 TEST_F(OperatorServiceTest, LastCallsListTheSubscribersCallsNewestFirst) {
   accountCall("1001", "1002", kMorning, 200, kMorning + 61.2);
   accountCall("1001", "1003", kMorning + 600, 487, std::nullopt);
   accountCall("1002", "1001", kMorning + 900, 200, kMorning + 901);
-  WireReply reply = web(softphoneRequest("retrieveLastCalls", "1001"));
-  ASSERT_EQ(reply.status, 200);
-  ASSERT_NE(reply.body.find("<status>true"), std::string::npos);
-  auto records = dataRecords(reply.body, "data");
-  ASSERT_EQ(records.size(), 2u);
-  EXPECT_EQ(extractTag(records[0], "originaldestinationalias"), "1003");
-  EXPECT_EQ(extractTag(records[0], "callduration"), "0");
-  EXPECT_EQ(extractTag(records[0], "callamount"), "0.00");
-  EXPECT_EQ(extractTag(records[1], "originaldestinationalias"), "1002");
-  EXPECT_EQ(extractTag(records[1], "callduration"), "62");
-  EXPECT_EQ(extractTag(records[1], "callamount"), "0.20");
-  EXPECT_EQ(extractTag(records[1], "starttime").size(), std::string("2026-12-12 10:00:00").size());
-  EXPECT_FALSE(extractTag(records[1], "endtime").empty());
+  RecordingCallLogView log = m_client.lastCalls(QStringLiteral("1001"));
+  EXPECT_TRUE(log.statusText.isEmpty()) << log.statusText.toStdString();
+  ASSERT_EQ(log.rows.size(), 2u);
+  EXPECT_EQ(log.rows[0].number, QStringLiteral("1003"));
+  EXPECT_EQ(log.rows[0].duration, QStringLiteral("0"));
+  EXPECT_EQ(log.rows[0].amount, QStringLiteral("0.00"));
+  EXPECT_EQ(log.rows[1].number, QStringLiteral("1002"));
+  EXPECT_EQ(log.rows[1].duration, QStringLiteral("62"));
+  EXPECT_EQ(log.rows[1].amount, QStringLiteral("0.20"));
+  EXPECT_EQ(log.rows[1].startTime.size(), QStringLiteral("2026-12-12 10:00:00").size());
+  EXPECT_FALSE(log.rows[1].endTime.isEmpty());
+  EXPECT_TRUE(m_client.messagesShown().isEmpty());
+}
+
+TEST_F(OperatorServiceTest, LastCallsOfASubscriberWithoutCallsAreAnEmptyList) {
+  RecordingCallLogView log = m_client.lastCalls(QStringLiteral("1003"));
+  EXPECT_TRUE(log.rows.empty());
+  EXPECT_TRUE(log.statusText.isEmpty()) << "found, only empty";
 }
 
 TEST_F(OperatorServiceTest, CallRecordsPageHoldsTheTwentyNewestDialledCalls) {
@@ -189,56 +217,58 @@ TEST_F(OperatorServiceTest, CallRecordsPageHoldsTheTwentyNewestDialledCalls) {
     accountCall("1002", std::to_string(3000 + i), kMorning + 60 * i, 200, kMorning + 60 * i + 5);
   }
   accountCall("1002", "1003", kMorning + 3600, 408, std::nullopt);
-  WireReply reply = web("/callRecords.jsp?subscriberId=1002");
-  ASSERT_EQ(reply.status, 200);
-  EXPECT_TRUE(reply.body.starts_with("<?xml"));
-  EXPECT_NE(reply.body.find("</Status>"), std::string::npos);
-  auto records = dataRecords(reply.body, "call");
-  ASSERT_EQ(records.size(), 20u);
-  EXPECT_EQ(extractTag(records[0], "number"), "1003");
-  EXPECT_EQ(extractTag(records[0], "durationCost"), "") << "unanswered";
-  EXPECT_EQ(extractTag(records[1], "number"), "3024");
-  EXPECT_EQ(extractTag(records[1], "durationCost"), "00:00:05 / 0.10 USD");
-  EXPECT_EQ(extractTag(records[1], "callStartDate").size(), std::string("2026-12-12").size());
-  EXPECT_EQ(extractTag(records[1], "callStartTime").size(), std::string("10:00:00").size());
-  EXPECT_LE(reply.body.size(), 10000u) << "the softphone reads one buffer of 10000 bytes";
+  std::optional<ProvisioningResult> configuration = m_client.configuration();
+  ASSERT_TRUE(configuration);
+  auto records = m_client.callRecords(configuration->callRecordsUrl, QStringLiteral("1002"));
+  ASSERT_TRUE(records);
+  ASSERT_EQ(records->size(), 20u);
+  EXPECT_EQ(records->at(0).number, QStringLiteral("1003"));
+  EXPECT_EQ(records->at(0).durationCost, QString()) << "unanswered";
+  EXPECT_EQ(records->at(1).number, QStringLiteral("3024"));
+  EXPECT_EQ(records->at(1).durationCost, QStringLiteral("00:00:05 / 0.10 USD"));
+  EXPECT_EQ(records->at(1).startDate.size(), QStringLiteral("2026-12-12").size());
+  EXPECT_EQ(records->at(1).startTime.size(), QStringLiteral("10:00:00").size());
+  // The last one read whole: the page fits the 10000 bytes the softphone reads.
+  EXPECT_EQ(records->at(19).number, QStringLiteral("3006"));
+  EXPECT_EQ(records->at(19).durationCost, QStringLiteral("00:00:05 / 0.10 USD"));
 }
 
 TEST_F(OperatorServiceTest, FriendListRoundTripWithTheQueriesTheSoftphoneBuilds) {
-  // Raw, as the softphone sends it: quotes, spaces, "?" and "&" unencoded.
-  WireReply added =
-      web(softphoneRequest("addFriendList", "1001", friendXml("1001", "Ann & Bo", "555", "7")));
-  ASSERT_NE(added.body.find("<status>true"), std::string::npos) << added.body;
-  WireReply encoded = web(softphoneRequest("addFriendList", "1001",
-                                           "%3C?xml%20version=%221.0%22?%3E<xmldata><name>Cy%20Dee<"
-                                           "/name><pcphone>556</pcphone></xmldata>"));
-  ASSERT_NE(encoded.body.find("<status>true"), std::string::npos) << encoded.body;
+  // Raw, as the softphone builds it: quotes, spaces, "?" and "&" unencoded.
+  QString added = friendAction(
+      softphoneRequest("addFriendList", "1001", friendXml("1001", "Ann & Bo", "555", "7")));
+  ASSERT_TRUE(added.contains(QStringLiteral("<status>true"))) << added.toStdString();
+  QString encoded = friendAction(softphoneRequest(
+      "addFriendList", "1001",
+      "%3C?xml%20version=%221.0%22?%3E<xmldata><name>Cy%20Dee</name><pcphone>556</pcphone>"
+      "</xmldata>"));
+  ASSERT_TRUE(encoded.contains(QStringLiteral("<status>true"))) << encoded.toStdString();
 
-  auto friends = dataRecords(web(softphoneRequest("retrieveFriendList", "1001")).body, "data");
-  ASSERT_EQ(friends.size(), 2u);
-  EXPECT_EQ(extractTag(friends[0], "name"), "Ann & Bo");
-  EXPECT_EQ(extractTag(friends[0], "speeddial"), "7");
-  EXPECT_EQ(extractTag(friends[1], "name"), "Cy Dee");
+  auto list = friendList("1001");
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(tag(list[0], "name"), QStringLiteral("Ann & Bo"));
+  EXPECT_EQ(tag(list[0], "speeddial"), QStringLiteral("7"));
+  EXPECT_EQ(tag(list[1], "name"), QStringLiteral("Cy Dee"));
   // The softphone takes a record up to the closing speeddial tag only.
-  std::string seqno = extractTag(friends[0].substr(0, friends[0].find("</speeddial>")), "seqno");
-  ASSERT_FALSE(seqno.empty());
+  QString seqno = tag(list[0].left(list[0].indexOf(QStringLiteral("</speeddial>"))), "seqno");
+  ASSERT_FALSE(seqno.isEmpty());
 
-  WireReply updated = web(
-      softphoneRequest("updateFriendList", "1001", friendXml("1001", "Ann", "557", "7", seqno)));
-  ASSERT_NE(updated.body.find("<status>true"), std::string::npos) << updated.body;
-  friends = dataRecords(web(softphoneRequest("retrieveFriendList", "1001")).body, "data");
-  EXPECT_EQ(extractTag(friends[0], "name"), "Ann");
-  EXPECT_EQ(extractTag(friends[0], "pcphone"), "557");
+  QString updated = friendAction(softphoneRequest(
+      "updateFriendList", "1001", friendXml("1001", "Ann", "557", "7", seqno.toStdString())));
+  ASSERT_TRUE(updated.contains(QStringLiteral("<status>true"))) << updated.toStdString();
+  list = friendList("1001");
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(tag(list[0], "name"), QStringLiteral("Ann"));
+  EXPECT_EQ(tag(list[0], "pcphone"), QStringLiteral("557"));
 
-  WireReply deleted = web(
-      softphoneRequest("deleteFriendList", "1001", friendXml("1001", "Ann", "557", "7", seqno)));
-  ASSERT_NE(deleted.body.find("<status>true"), std::string::npos) << deleted.body;
-  friends = dataRecords(web(softphoneRequest("retrieveFriendList", "1001")).body, "data");
-  ASSERT_EQ(friends.size(), 1u);
-  EXPECT_EQ(extractTag(friends[0], "name"), "Cy Dee");
-  EXPECT_EQ(dataRecords(web(softphoneRequest("retrieveFriendList", "1002")).body, "data").size(),
-            0u)
-      << "friend lists are per subscriber";
+  QString deleted = friendAction(softphoneRequest(
+      "deleteFriendList", "1001", friendXml("1001", "Ann", "557", "7", seqno.toStdString())));
+  ASSERT_TRUE(deleted.contains(QStringLiteral("<status>true"))) << deleted.toStdString();
+  list = friendList("1001");
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(tag(list[0], "name"), QStringLiteral("Cy Dee"));
+  EXPECT_TRUE(friendList("1002").empty()) << "friend lists are per subscriber";
+  EXPECT_TRUE(m_client.messagesShown().isEmpty());
 }
 
 TEST_F(OperatorServiceTest, FullFriendListFitsTheSoftphonesReadBuffer) {
@@ -248,28 +278,32 @@ TEST_F(OperatorServiceTest, FullFriendListFitsTheSoftphonesReadBuffer) {
                       "</name><nickname>" + std::string(64, 'k') + "</nickname><pcphone>" +
                       longest + "</pcphone><fax>" + longest + "</fax><speeddial>" +
                       std::string(62, '9') + std::to_string(10 + index) + "</speeddial></xmldata>";
-    return web(softphoneRequest("addFriendList", "1001", xml));
+    return m_client.get(text(softphoneRequest("addFriendList", "1001", xml)));
   };
   for (int i = 0; i < 20; ++i) {
-    WireReply added = addFriend(i);
-    ASSERT_NE(added.body.find("<status>true"), std::string::npos) << i << added.body;
+    HttpAnswer added = addFriend(i);
+    ASSERT_TRUE(added.body.contains(QStringLiteral("<status>true")))
+        << i << added.body.toStdString();
   }
-  WireReply refused = addFriend(20);
+  HttpAnswer refused = addFriend(20);
   EXPECT_EQ(refused.status, 409);
-  EXPECT_NE(refused.body.find("friend list is full"), std::string::npos) << refused.body;
-  WireReply list = web(softphoneRequest("retrieveFriendList", "1001"));
-  EXPECT_EQ(dataRecords(list.body, "data").size(), 20u);
-  EXPECT_LE(list.body.size(), 10000u);
+  EXPECT_TRUE(refused.body.contains(QStringLiteral("friend list is full")))
+      << refused.body.toStdString();
+  // FetchUrlText cuts at 10000 bytes: a cut list would lose its last record.
+  auto list = friendList("1001");
+  ASSERT_EQ(list.size(), 20u);
+  EXPECT_EQ(tag(list[19], "speeddial"), text(std::string(62, '9') + "29"));
 }
 
 TEST_F(OperatorServiceTest, SignUpAndHomePagesAreHtml) {
   for (const char* path : {"/NewUserSignUp.jsp?groupId=Brindlewave", "/"}) {
-    WireReply reply = web(path);
+    HttpAnswer reply = m_client.get(QString::fromLatin1(path));
     EXPECT_EQ(reply.status, 200) << path;
-    EXPECT_NE(reply.header.find("text/html"), std::string::npos) << path;
-    EXPECT_NE(reply.body.find("</html>"), std::string::npos) << path;
+    EXPECT_TRUE(reply.header.contains(QStringLiteral("text/html"))) << path;
+    EXPECT_TRUE(reply.body.contains(QStringLiteral("</html>"))) << path;
   }
-  EXPECT_NE(web("/NewUserSignUp.jsp?groupId=Brindlewave").body.find("demo1001"), std::string::npos);
+  EXPECT_TRUE(m_client.get(QStringLiteral("/NewUserSignUp.jsp?groupId=Brindlewave"))
+                  .body.contains(QStringLiteral("demo1001")));
 }
 
 // A bad request gets a refusal that says why, and changes nothing stored.
@@ -284,30 +318,34 @@ struct BadRequest {
 void PrintTo(const BadRequest& bad, std::ostream* out) { *out << bad.name; }
 
 class OperatorBadRequestTest : public OperatorServiceTest,
-                               public testing::WithParamInterface<BadRequest> {};
+                               public testing::WithParamInterface<BadRequest> {
+ protected:
+  static RawReply answered(const HttpAnswer& answer) {
+    return {answer.status, answer.body.toStdString()};
+  }
+};
 
 TEST_P(OperatorBadRequestTest, IsRefusedClearlyAndChangesNothing) {
   const BadRequest& bad = GetParam();
-  web(softphoneRequest("addFriendList", "1001", friendXml("1001", "Kept", "100", "1")));
+  friendAction(softphoneRequest("addFriendList", "1001", friendXml("1001", "Kept", "100", "1")));
   accountCall("1001", "1002", kMorning, 200, kMorning + 10);
   std::string before = storedData();
 
-  std::optional<WireReply> reply;
+  RawReply reply;
   switch (bad.service) {
     case BadRequest::kWeb:
-      reply = getLikeSoftphone(m_server.webPort(), bad.request);
+      reply = answered(m_client.get(text(bad.request)));
       break;
     case BadRequest::kProvisioning:
-      reply = postLikeSoftphone(m_server.provisioningPort(), bad.request);
+      reply = answered(m_client.post(text(bad.request)));
       break;
     case BadRequest::kRaw:
       reply = sendRaw(m_server.webPort(), bad.request);
       break;
   }
-  ASSERT_TRUE(reply);
-  EXPECT_EQ(reply->status, bad.status);
-  EXPECT_NE(reply->body.find("<status>false</status>"), std::string::npos) << reply->body;
-  EXPECT_NE(reply->body.find(bad.reason), std::string::npos) << reply->body;
+  EXPECT_EQ(reply.status, bad.status);
+  EXPECT_NE(reply.body.find("<status>false</status>"), std::string::npos) << reply.body;
+  EXPECT_NE(reply.body.find(bad.reason), std::string::npos) << reply.body;
   EXPECT_EQ(storedData(), before);
 }
 

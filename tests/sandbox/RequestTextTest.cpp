@@ -49,6 +49,7 @@ TEST(ParseFormTest, ReadsBothBodyShapes) {
   EXPECT_EQ(balance["xyhttbhv"], "1001");
   EXPECT_EQ(balance["znwdgagf"], "p=w");
   EXPECT_EQ(parseForm("a=1&a=2")["a"], "1");
+  EXPECT_EQ(parseForm("znwdgagf=a%26b%3Dc%20%25d")["znwdgagf"], "a&b=c %d");
 }
 
 TEST(TagValueTest, SearchesTheClosingTagAfterTheOpeningOne) {

@@ -10,12 +10,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+
+#include "Deployment.h"
 
 namespace {
 
@@ -73,7 +76,9 @@ ChildProcess::~ChildProcess() { stop(); }
 
 bool ChildProcess::running() {
   if (m_pid <= 0) return false;
-  if (waitpid(m_pid, nullptr, WNOHANG) == 0) return true;
+  int status = 0;
+  if (waitpid(m_pid, &status, WNOHANG) == 0) return true;
+  m_exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   m_pid = -1;
   return false;
 }
@@ -108,14 +113,59 @@ bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
   return true;
 }
 
-int freeUdpPort() {
-  int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+RawReply sendRaw(int port, const std::string& request) {
+  int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  timeval timeout{5, 0};
+  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+  sockaddr_in server = loopback(port);
+  std::string data;
+  if (connect(fd, reinterpret_cast<sockaddr*>(&server), sizeof server) == 0) {
+    send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+    char buffer[511];
+    ssize_t count;
+    while ((count = recv(fd, buffer, sizeof buffer, 0)) > 0) data.append(buffer, count);
+  }
+  close(fd);
+  size_t end = data.find("\r\n\r\n");
+  if (!data.starts_with("HTTP/") || end == std::string::npos) return {};
+  return {std::atoi(data.c_str() + data.find(' ') + 1), data.substr(end + 4)};
+}
+
+namespace {
+
+int freePort(int type) {
+  int fd = socket(AF_INET, type | SOCK_CLOEXEC, 0);
   sockaddr_in address = loopback(0);
   socklen_t size = sizeof address;
   bind(fd, reinterpret_cast<sockaddr*>(&address), size);
   getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
   close(fd);
   return ntohs(address.sin_port);
+}
+
+}  // namespace
+
+int freeUdpPort() { return freePort(SOCK_DGRAM); }
+
+int freeTcpPort() { return freePort(SOCK_STREAM); }
+
+bool tcpPortFree(int port) {
+  int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address = loopback(port);
+  bool listening = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  close(fd);
+  return !listening;
+}
+
+std::vector<std::string> processesMentioning(const std::string& text) {
+  std::vector<std::string> found;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    std::ifstream file(entry.path() / "cmdline");
+    std::string commandLine((std::istreambuf_iterator<char>(file)), {});
+    std::replace(commandLine.begin(), commandLine.end(), '\0', ' ');
+    if (commandLine.find(text) != std::string::npos) found.push_back(commandLine);
+  }
+  return found;
 }
 
 bool sipServerAnswers(int port, int timeoutMs) {
@@ -140,8 +190,8 @@ OperatorSettings testOperatorSettings(const TempFolder& folder, int sipPort) {
   settings.databasePath = folder.file("operator.db");
   settings.friendsDatabasePath = folder.file("friends.db");
   settings.sipPort = sipPort;
-  settings.operatorCode = "kestrovi";
-  settings.balanceCode = "balancer";
+  settings.operatorCode = deployment::kOperatorCode;
+  settings.balanceCode = deployment::kBalanceCode;
   return settings;
 }
 

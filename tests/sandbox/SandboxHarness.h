@@ -38,11 +38,15 @@ class ChildProcess {
   ChildProcess& operator=(const ChildProcess&) = delete;
 
   bool running();
+  // Once the program has ended by itself: its exit code, or -1 when a signal
+  // ended it.
+  int exitCode() const { return m_exitCode; }
   void stop();
   std::string log() const;
 
  private:
   pid_t m_pid = -1;
+  int m_exitCode = -1;
   std::string m_logPath;
 };
 
@@ -50,6 +54,19 @@ class ChildProcess {
 bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout);
 
 int freeUdpPort();
+int freeTcpPort();
+// Nothing listens on TCP `port` of 127.0.0.1.
+bool tcpPortFree(int port);
+
+// The command lines of running processes that contain `text`.
+std::vector<std::string> processesMentioning(const std::string& text);
+
+// A reply to bytes the softphone would never send.
+struct RawReply {
+  int status = 0;  // 0 when the server closed without a status line
+  std::string body;
+};
+RawReply sendRaw(int port, const std::string& request);
 
 // Answers SIP OPTIONS on `port` within `timeoutMs`.
 bool sipServerAnswers(int port, int timeoutMs);

@@ -10,33 +10,29 @@
 
 #include "SandboxHarness.h"
 #include "SipUserAgent.h"
-#include "SoftphoneWire.h"
+#include "SoftphoneClient.h"
 
 namespace {
 
 class SipServerTest : public testing::Test {
  protected:
-  std::string lastCalls(const std::string& user) {
-    auto reply =
-        getLikeSoftphone(m_sandbox.operatorServer().webPort(),
-                         "/softphoneRequest.jsp?actionId=retrieveLastCalls&subscriberId=" + user);
-    return reply ? reply->body : "";
+  RecordingCallLogView lastCalls(const char* user) {
+    return m_client.lastCalls(QString::fromLatin1(user));
   }
 
-  std::string callRecordsPage(const std::string& user) {
-    auto reply = getLikeSoftphone(m_sandbox.operatorServer().webPort(),
-                                  "/callRecords.jsp?subscriberId=" + user);
-    return reply ? reply->body : "";
+  std::vector<CallRecordsEntry> callRecords(const char* user) {
+    const QString page = m_client.webUrl() + QStringLiteral("/callRecords.jsp?subscriberId=u1s1er");
+    return m_client.callRecords(page, QString::fromLatin1(user))
+        .value_or(std::vector<CallRecordsEntry>{});
   }
 
-  std::string balance(const std::string& user, const std::string& password) {
-    auto reply = postLikeSoftphone(m_sandbox.operatorServer().provisioningPort(),
-                                   "sunzwnux=00-00-00-00-00-00&vmyyehkq=1.0.7&xyhttbhv=" + user +
-                                       "&znwdgagf=" + password + "&tvnxsvts=balancer");
-    return reply ? reply->body : "";
+  QString balance(const char* user, const char* password) {
+    return m_client.balanceLine(QString::fromLatin1(user), QString::fromLatin1(password));
   }
 
   Sandbox m_sandbox;
+  SoftphoneClient m_client{m_sandbox.operatorServer().provisioningPort(),
+                           m_sandbox.operatorServer().webPort()};
 };
 
 struct RegistrationCase {
@@ -86,16 +82,22 @@ TEST_F(SipServerTest, AnsweredCallIsRoutedAccountedAndBilled) {
   ASSERT_TRUE(hungUp) << m_sandbox.kamailioLog();
   EXPECT_EQ(hungUp->status(), 200);
 
-  std::string calls;
-  ASSERT_TRUE(
-      waitUntil([&] { return (calls = lastCalls("1001")).find("<endtime>2") != std::string::npos; },
-                std::chrono::seconds(5)))
-      << calls << m_sandbox.kamailioLog();
-  EXPECT_EQ(extractTag(calls, "originaldestinationalias"), "1002");
-  EXPECT_EQ(extractTag(calls, "callamount"), "0.10");
-  EXPECT_EQ(extractTag(callRecordsPage("1001"), "number"), "1002");
-  EXPECT_EQ(balance("1001", "demo1001"), "prepaid#9.90");
-  EXPECT_EQ(balance("1002", "demo1002"), "prepaid#10.00") << "the callee pays nothing";
+  RecordingCallLogView calls;
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        calls = lastCalls("1001");
+        return !calls.rows.empty() && !calls.rows.front().endTime.isEmpty();
+      },
+      std::chrono::seconds(5)))
+      << m_sandbox.kamailioLog();
+  EXPECT_EQ(calls.rows.front().number, QStringLiteral("1002"));
+  EXPECT_EQ(calls.rows.front().amount, QStringLiteral("0.10"));
+  auto records = callRecords("1001");
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records.front().number, QStringLiteral("1002"));
+  EXPECT_EQ(balance("1001", "demo1001"), QStringLiteral("Balance :9.90 USD"));
+  EXPECT_EQ(balance("1002", "demo1002"), QStringLiteral("Balance :10.00 USD"))
+      << "the callee pays nothing";
 }
 
 TEST_F(SipServerTest, CallToAnAbsentSubscriberIsAccountedAsUnanswered) {
@@ -105,14 +107,17 @@ TEST_F(SipServerTest, CallToAnAbsentSubscriberIsAccountedAsUnanswered) {
   ASSERT_TRUE(answer);
   EXPECT_EQ(answer->status(), 404);
 
-  std::string page;
+  std::vector<CallRecordsEntry> records;
   ASSERT_TRUE(waitUntil(
-      [&] { return (page = callRecordsPage("1003")).find("<call>") != std::string::npos; },
+      [&] {
+        records = callRecords("1003");
+        return !records.empty();
+      },
       std::chrono::seconds(5)))
-      << page << m_sandbox.kamailioLog();
-  EXPECT_EQ(extractTag(page, "number"), "1002");
-  EXPECT_EQ(extractTag(page, "durationCost"), "");
-  EXPECT_EQ(balance("1003", "demo1003"), "prepaid#10.00");
+      << m_sandbox.kamailioLog();
+  EXPECT_EQ(records.front().number, QStringLiteral("1002"));
+  EXPECT_EQ(records.front().durationCost, QString());
+  EXPECT_EQ(balance("1003", "demo1003"), QStringLiteral("Balance :10.00 USD"));
 }
 
 TEST_F(SipServerTest, UnauthenticatedCallIsChallengedAndNotRouted) {
@@ -120,7 +125,9 @@ TEST_F(SipServerTest, UnauthenticatedCallIsChallengedAndNotRouted) {
   auto answer = stranger.invite("1002");
   ASSERT_TRUE(answer);
   EXPECT_EQ(answer->status(), 407);
-  EXPECT_EQ(lastCalls("1001"), "<status>true</status>");
+  RecordingCallLogView calls = lastCalls("1001");
+  EXPECT_TRUE(calls.rows.empty());
+  EXPECT_TRUE(calls.statusText.isEmpty()) << "the list is found, and empty";
 }
 
 }  // namespace

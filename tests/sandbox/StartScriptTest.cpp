@@ -1,0 +1,47 @@
+// The start script as a user runs it, with sandbox/check-call as the
+// program: every part comes up on the ports asked for, the demo peer answers
+// a real call from a second engine, the call is recorded, and nothing the
+// script started outlives it.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "SandboxHarness.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(StartScriptTest, DemoPeerAnswersACheckCallAndEverythingStopsAfter) {
+  // A build folder of its own, for the databases and logs; its bin is the
+  // real one.
+  TempFolder build;
+  std::filesystem::create_directory_symlink(KESTROVIA_BIN_DIR, build.file("bin"));
+  const int sipPort = freeUdpPort();
+  const int provisioningPort = freeTcpPort();
+  const int webPort = freeTcpPort();
+  ChildProcess script(
+      {"env", "KESTROVIA_SIP_PORT=" + std::to_string(sipPort),
+       "KESTROVIA_PROVISIONING_PORT=" + std::to_string(provisioningPort),
+       "KESTROVIA_WEB_PORT=" + std::to_string(webPort), KESTROVIA_SANDBOX_FOLDER "/start",
+       build.path(), "--", KESTROVIA_SANDBOX_FOLDER "/check-call", build.path()},
+      build.file("start.log"));
+
+  ASSERT_TRUE(waitUntil([&] { return !script.running(); }, 60s)) << script.log();
+  EXPECT_EQ(script.exitCode(), 0) << script.log();
+  EXPECT_NE(script.log().find("Number 2000 answers every call."), std::string::npos)
+      << script.log();
+  EXPECT_NE(
+      script.log().find("check-call: recorded (caller | callee | start | seconds): 1001 | 2000"),
+      std::string::npos)
+      << script.log();
+  EXPECT_FALSE(sipServerAnswers(sipPort, 200)) << "Kamailio still runs";
+  EXPECT_TRUE(tcpPortFree(provisioningPort)) << "the operator service still runs";
+  EXPECT_TRUE(tcpPortFree(webPort));
+  EXPECT_EQ(processesMentioning(build.path()), std::vector<std::string>{});
+}
+
+}  // namespace
