@@ -43,11 +43,26 @@ void configure(CURL* curl, const QByteArray& url, QByteArray& reply,
   curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
 }
 
+// libcurl refuses a URL with a space or a control byte in it; the operator's
+// queries carry both. They go escaped, everything else as given.
+QByteArray escapeForTransfer(const QByteArray& url) {
+  QByteArray escaped;
+  escaped.reserve(url.size());
+  for (const char c : url) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte <= 0x20 || byte >= 0x7F)
+      escaped.append('%').append(QByteArray::number(byte, 16).rightJustified(2, '0').toUpper());
+    else
+      escaped.append(c);
+  }
+  return escaped;
+}
+
 std::optional<QByteArray> transfer(const QString& url, std::chrono::milliseconds timeout) {
   initialiseCurlOnce();
   CurlHandle curl(curl_easy_init(), &curl_easy_cleanup);
   if (!curl) return std::nullopt;
-  const QByteArray address = text::toAnsi(url);
+  const QByteArray address = escapeForTransfer(text::toAnsi(url));
   QByteArray reply;
   configure(curl.get(), address, reply, timeout);
   const CURLcode result = curl_easy_perform(curl.get());

@@ -111,11 +111,9 @@ class OperatorServiceTest : public testing::Test {
     return elementRecords(reply, QStringLiteral("data"));
   }
 
-  // Sent with Request, which puts the query on the wire as built: the
-  // libcurl under FetchUrlText refuses a URL that holds a space, as the
-  // XML prologue of these actions does.
+  // Sent as the softphone sends it, with FetchUrlText.
   QString friendAction(const std::string& pathAndQuery) {
-    return m_client.get(text(pathAndQuery)).body;
+    return m_client.fetch(text(pathAndQuery)).value_or(QStringLiteral("no reply"));
   }
 
   TempFolder m_folder;

@@ -63,6 +63,19 @@ TEST(FetchUrlText, SendsThePathAndQueryAsGiven) {
   EXPECT_TRUE(server.received().startsWith("GET /a.jsp?x=1&y=b HTTP/1."));
 }
 
+// The friend list actions carry an XML document in the query: its spaces
+// and other bytes a URL cannot hold travel escaped, the rest as given.
+TEST(FetchUrlText, EscapesWhatAUrlCannotHold) {
+  ScriptedServer server(Script({ScriptedServer::httpReply("ok")}));
+  FakeMessageBoxService messages;
+  const QString query = QStringLiteral("/s.jsp?x=<?xml version=\"1.0\"?><n>Zoë\t1</n>");
+  ASSERT_TRUE(FetchUrlText(server.url(query), messages));
+  EXPECT_TRUE(server.received().startsWith(
+      "GET /s.jsp?x=<?xml%20version=\"1.0\"?><n>Zo%C3%AB%091</n> HTTP/1."))
+      << server.received().toStdString();
+  EXPECT_TRUE(messages.shown.isEmpty());
+}
+
 TEST(FetchUrlText, EndlessReplyIsCutNotAwaited) {
   ScriptedServer server(Script({"HTTP/1.0 200 OK\r\n\r\n"}, ScriptedServer::After::RepeatFiller,
                                QByteArray(1000, 'z')));
