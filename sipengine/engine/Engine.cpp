@@ -295,6 +295,9 @@ bool Engine::ensureCore(const std::string& bindAddress) {
   linphone_config_set_int(config, "sip", "use_info", 0);
   linphone_config_set_int(config, "sip", "use_rfc2833", 1);
   linphone_config_set_int(config, "sip", "register_only_when_network_is_up", 0);
+  // A caller whose engine restarted leaves a ghost call here until its RTP
+  // times out: a new call from the same address must ring, not get 486.
+  linphone_config_set_int(config, "sip", "reject_duplicated_calls", 0);
   if (m_keepAliveSeconds > 0)
     linphone_config_set_int(config, "sip", "keepalive_period", m_keepAliveSeconds * 1000);
   if (!bindAddress.empty()) {
@@ -306,7 +309,6 @@ bool Engine::ensureCore(const std::string& bindAddress) {
   linphone_config_set_int(config, "video", "capture", 0);
   linphone_config_set_int(config, "video", "display", 0);
   linphone_config_set_int(config, "misc", "enable_basic_to_client_group_chat_room_migration", 0);
-  linphone_config_set_int(config, "misc", "max_calls", 8);
   linphone_config_set_int(config, "net", "firewall_policy", 0);
 
   m_core = linphone_factory_create_core_with_config_3(factory, config, nullptr);
