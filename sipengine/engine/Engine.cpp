@@ -282,19 +282,29 @@ bool Engine::ensureCore(const std::string& bindAddress) {
     ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
   }
   LinphoneFactory* factory = linphone_factory_get();
-  linphone_factory_set_data_dir(factory, m_dataDir.c_str());
-  linphone_factory_set_config_dir(factory, m_dataDir.c_str());
+  // liblinphone appends file names to these without a separator.
+  const std::string folder = m_dataDir + "/";
+  linphone_factory_set_data_dir(factory, folder.c_str());
+  linphone_factory_set_config_dir(factory, folder.c_str());
+  // Debian's only mediastreamer plugin is a Qt OpenGL video display: loading
+  // it costs ~70 ms and ~30 MB. Plugins come from our own (empty) folder.
+  const std::string plugins = m_dataDir + "/msplugins";
+  makeDirs(plugins);
+  linphone_factory_set_msplugins_dir(factory, plugins.c_str());
   LinphoneConfig* config = linphone_factory_create_config(factory, nullptr);
-  const std::string database = m_dataDir + "/linphone.db";
+  // The program keeps its own call log: liblinphone's database lives in memory.
   linphone_config_set_string(config, "storage", "backend", "sqlite3");
-  linphone_config_set_string(config, "storage", "uri", database.c_str());
-  linphone_config_set_string(config, "storage", "call_logs_db_uri", database.c_str());
-  linphone_config_set_string(config, "misc", "zrtp_secrets_file", (m_dataDir + "/zrtp-secrets").c_str());
+  linphone_config_set_string(config, "storage", "uri", ":memory:");
+  linphone_config_set_string(config, "storage", "call_logs_db_uri", ":memory:");
+  linphone_config_set_string(config, "storage", "zrtp_secrets_db_uri", ":memory:");
   linphone_config_set_int(config, "sip", "use_ipv6", 0);
   linphone_config_set_int(config, "sip", "sip_random_port", m_sprt > 0 && m_sprt < 65536 ? 0 : 1);
   linphone_config_set_int(config, "sip", "use_info", 0);
   linphone_config_set_int(config, "sip", "use_rfc2833", 1);
   linphone_config_set_int(config, "sip", "register_only_when_network_is_up", 0);
+  // A caller whose engine restarted leaves a ghost call here until its RTP
+  // times out: a new call from the same address must ring, not get 486.
+  linphone_config_set_int(config, "sip", "reject_duplicated_calls", 0);
   if (m_keepAliveSeconds > 0)
     linphone_config_set_int(config, "sip", "keepalive_period", m_keepAliveSeconds * 1000);
   if (!bindAddress.empty()) {
@@ -306,7 +316,6 @@ bool Engine::ensureCore(const std::string& bindAddress) {
   linphone_config_set_int(config, "video", "capture", 0);
   linphone_config_set_int(config, "video", "display", 0);
   linphone_config_set_int(config, "misc", "enable_basic_to_client_group_chat_room_migration", 0);
-  linphone_config_set_int(config, "misc", "max_calls", 8);
   linphone_config_set_int(config, "net", "firewall_policy", 0);
 
   m_core = linphone_factory_create_core_with_config_3(factory, config, nullptr);

@@ -350,7 +350,8 @@ Peer::~Peer() {
 
 // ---------------------------------------------------------------- helpers
 
-pid_t enginePid() {
+pid_t enginePid(pid_t parentPid) {
+  if (parentPid <= 0) parentPid = ::getpid();
   DIR* dir = ::opendir("/proc");
   pid_t found = -1;
   while (dirent* entry = ::readdir(dir)) {
@@ -365,10 +366,17 @@ pid_t enginePid() {
     char state;
     pid_t parent = 0;
     rest >> state >> parent;
-    if (comm == "kestrovia-engin" && parent == ::getpid()) found = pid;
+    if (comm == "kestrovia-engin" && parent == parentPid) found = pid;
   }
   ::closedir(dir);
   return found;
+}
+
+bool processRunning(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), {});
+  const auto close = text.rfind(')');
+  return close != std::string::npos && close + 2 < text.size() && text[close + 2] != 'Z';
 }
 
 std::string udpExchange(int port, const std::string& datagram, std::chrono::milliseconds wait) {

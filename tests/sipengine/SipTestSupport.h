@@ -124,8 +124,11 @@ class Peer {
   std::string m_dir;
 };
 
-// The kestrovia-engine child of this process (the one Kestrovia.so started), or -1.
-pid_t enginePid();
+// The kestrovia-engine child of `parent` (default: this process), or -1.
+pid_t enginePid(pid_t parent = 0);
+
+// Whether `pid` exists and is not a zombie.
+bool processRunning(pid_t pid);
 
 // Sends one UDP datagram from a fresh socket ("@LPORT@" in it becomes its local port) and returns the first answer (or "").
 std::string udpExchange(int port, const std::string& datagram, std::chrono::milliseconds wait);
