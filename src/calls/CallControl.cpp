@@ -13,6 +13,8 @@
 
 namespace {
 
+const QString kStepsFailedText = QStringLiteral("Error occured above updaterecentcall");
+
 bool isIncoming(const LineRecord& line) { return line.bIncoming; }
 bool isBusy(const LineRecord& line) { return line.bBusy; }
 
@@ -48,7 +50,7 @@ bool CallControl::OnCallState(int callId, int state) {
   try {
     applyCallState(callId, state);
   } catch (const std::exception&) {
-    m_view.showMessage(QStringLiteral("Error occured above updaterecentcall"));
+    m_view.showMessage(kStepsFailedText);
     return false;
   }
   // The event is applied first: dropping it would leave a line showing a
@@ -348,9 +350,17 @@ void CallControl::OnCallTimer(int index) {
   ++line.nSeconds;
 }
 
+void CallControl::OnDisconnectPause() {
+  try {
+    finishDisconnection();
+  } catch (const std::exception&) {
+    m_view.showMessage(kStepsFailedText);
+  }
+}
+
 // "Ready : " replaces "Disconnected..." only while the selected line is
 // still idle: a call started during the pause keeps its own status.
-void CallControl::OnDisconnectPause() {
+void CallControl::finishDisconnection() {
   if (m_context.bBalanceDue) {
     m_endHooks.queryBalance();
     m_context.bBalanceDue = false;

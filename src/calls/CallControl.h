@@ -64,6 +64,7 @@ class CallControl {
   void OnRingTimer();
   void OnCallTimer(int line);
   void OnDisconnectPause();
+  void finishDisconnection();
 
   void setSelectedStatus(const QString& status);
   int firstFreeLine() const;

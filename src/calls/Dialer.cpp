@@ -113,7 +113,7 @@ void Dialer::OnHangUp() {
       if (member.bInConference) m_engine.releaseCall(member.nCallId);
   }
   if (current.bBusy && current.nCallId != -1) {
-    m_engine.releaseCall(current.nCallId);
+    if (!current.bInConference) m_engine.releaseCall(current.nCallId);
     if (current.nTransferCallId != -1) m_engine.releaseCall(current.nTransferCallId);
   } else {
     showNumber(QString());

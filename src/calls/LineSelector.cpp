@@ -60,6 +60,8 @@ void LineSelector::selectInConference(int line) {
     record.bInConference = false;
     UpdateLineButton(line);
     m_view.setStatusText(record.strStatus);
+    // A line talking alone again shows its call time.
+    m_view.setCallTimerVisible(true);
   } else {
     m_view.setFeatureButtonChecked(CallView::FeatureButton::Conference, true);
     m_view.setStatusText(m_context.strConferenceLabel);
