@@ -42,7 +42,9 @@ class CallView {
   virtual void focusNumberEntry() = 0;  // hidden edit 1164
 
   // The window's modal message: it hides the side windows first and keeps
-  // the popup guard set while the message is open.
+  // the popup guard set while the message is open. Nothing is shown while
+  // the guard is already set, so messages never stack.
   virtual void showMessage(const QString& text) = 0;
+  // The popup guard: one of the window's messages is open.
   virtual bool isPopupOpen() const = 0;
 };

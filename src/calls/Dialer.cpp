@@ -38,7 +38,7 @@ bool Dialer::isDialKey(QChar key) {
 }
 
 void Dialer::OnKeypadKey(QChar key) {
-  if (m_context.bRegistered) {
+  if (m_context.bRegistered && isDialKey(key)) {
     if (isDigit(key)) m_view.setDialTooltip(kDial);
     sendDtmfIfConnected(key);
     m_view.setHangUpEnabled(true);
