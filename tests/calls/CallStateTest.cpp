@@ -95,6 +95,21 @@ TEST_F(CallControlTest, OfferedCallThatEndsUnansweredStopsTheRingTone) {
   EXPECT_FALSE(view.isRunning(kRingTimerId));
 }
 
+TEST_F(CallControlTest, AnsweredIncomingCallIsLoggedAsReceived) {
+  connectIncoming(55, "sip:5551234@sip.example");
+  EXPECT_EQ(fake.calls(), (EngineCalls{"dll_answerCall(55,200)"}));
+  EXPECT_EQ(view.statusHistory, (QStringList{"Incoming...", "Connected..."}));
+  EXPECT_EQ(fakes.sound.played, (QStringList{ring(), "stop"}));
+  EXPECT_FALSE(view.isRunning(kRingTimerId));
+  EXPECT_EQ(view.number, QStringLiteral("5551234"));
+  EXPECT_FALSE(line(0).bIncoming);
+  state(55, 6);
+  ASSERT_EQ(hooks.logged.size(), 1u);
+  EXPECT_EQ(hooks.logged[0].chCallType, 'I');
+  EXPECT_TRUE(hooks.logged[0].bConnected);
+  EXPECT_EQ(hooks.logged[0].strCallerNumber, QStringLiteral("5551234"));
+}
+
 TEST_F(CallControlTest, IncomingCallTakesTheSelectedFreeLineAndRings) {
   context().nCurrentLine = 1;
   line(0).bBusy = true;
