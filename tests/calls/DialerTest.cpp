@@ -83,7 +83,7 @@ TEST_F(CallControlTest, KeyboardDigitsAddUpAndPlayTheirTones) {
   EXPECT_TRUE(view.messages.isEmpty());
 }
 
-TEST_F(CallControlTest, KeyboardAtTheLimitWarnsForAnyCharacterButTheDot) {
+TEST_F(CallControlTest, KeyboardAtTheLimitWarnsForAnyCharacterButDotAndSpace) {
   context().strNumber = QStringLiteral("1234567890123456789012345");
   for (char key : {'.', ' ', 'x', '3'}) calls.dialer().OnKeyCharacter(QLatin1Char(key));
   EXPECT_EQ(view.messages.size(), 2);
