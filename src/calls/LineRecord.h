@@ -29,26 +29,23 @@ struct LineRecord {
   bool bCanRedial = false;
 
   // Back to idle; bCanRedial stays.
-  void reset() {
-    const bool canRedial = bCanRedial;
-    *this = LineRecord{};
-    bCanRedial = canRedial;
-  }
+  void reset();
+  // Back to idle after a call ended; the dialled number stays for redial.
+  void clearCall();
   // The line carries a call in any of its phases.
-  bool hasCall() const {
-    return bDialing || bIncoming || bRinging || bAnswering || bConnected || bBusy;
-  }
+  bool hasCall() const;
+  // The engine call `callId` (never a negative id) is this line's own call.
+  bool carries(int callId) const;
+  // The engine call `callId` (never a negative id) is this line's transfer call.
+  bool hasTransferCall(int callId) const;
 };
 
 inline constexpr int kLineCount = 4;
 using LineTable = std::array<LineRecord, kLineCount>;
 
-// The number between the first ":" and the first "@" of a SIP URI; the
-// whole rest when there is no "@" after the ":".
-inline QString callerNumberFromUri(const QString& uri) {
-  const qsizetype colon = uri.indexOf(QLatin1Char(':'));
-  const qsizetype start = colon < 0 ? 0 : colon + 1;
-  const qsizetype at = uri.indexOf(QLatin1Char('@'));
-  if (at < start) return uri.mid(start);
-  return uri.mid(start, at - start);
-}
+// The number between the first ":" and the first "@" after it; the whole
+// rest when there is no "@" after the ":", the whole text when there is no ":".
+QString callerNumberFromUri(const QString& uri);
+
+// "%.2d:%.2d:%.2d" of the hours, minutes and seconds in `seconds`.
+QString durationText(int seconds);

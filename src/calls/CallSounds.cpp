@@ -1,0 +1,22 @@
+#include "calls/CallSounds.h"
+
+#include "platform/DataFolder.h"
+
+namespace callsounds {
+
+QString ringTonePath() { return datafolder::workingFile(QStringLiteral("Ring.wav")); }
+
+QString keyTonePath(QChar key) {
+  QString name;
+  if (key >= QLatin1Char('0') && key <= QLatin1Char('9'))
+    name = key;
+  else if (key == QLatin1Char('*'))
+    name = QStringLiteral("star");
+  else if (key == QLatin1Char('#'))
+    name = QStringLiteral("pound");
+  else
+    return {};
+  return datafolder::workingFile(QStringLiteral("Dtmf-%1.wav").arg(name));
+}
+
+}  // namespace callsounds

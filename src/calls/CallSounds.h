@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+
+// The sound files in the working folder.
+namespace callsounds {
+
+QString ringTonePath();
+// "Dtmf-0.wav" to "Dtmf-9.wav", "Dtmf-star.wav", "Dtmf-pound.wav"; empty for
+// any other key.
+QString keyTonePath(QChar key);
+
+}  // namespace callsounds

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+
+struct CallContext;
+struct LineRecord;
+struct SessionData;
+class CallFeatureHooks;
+class CallView;
+class EngineLibrary;
+class SoundService;
+
+// The number entry, the dial and hang-up commands and DTMF of the main
+// window, acting on the selected line. UI thread only.
+class Dialer {
+ public:
+  static constexpr int kMaxNumberLength = 25;
+
+  Dialer(CallContext& context, EngineLibrary& engine, SoundService& sound,
+         const SessionData& session, CallView& view, CallFeatureHooks& features);
+
+  // Keypad buttons 1000 to 1011: "0" to "9", "*" and "#".
+  void OnKeypadKey(QChar key);
+  // A character typed while registered; Backspace is '\b'.
+  void OnKeyCharacter(QChar character);
+  void OnEnterKey();
+  // F1 to F6 as 0 to 5: check that line button only; the selection stays.
+  void OnFunctionKey(int lineButton);
+
+  void OnDial();
+  void OnHangUp();
+  void OnRedial();
+  void OnClearNumber();
+  void OnBackspace();
+
+  static bool isDialKey(QChar key);
+
+ private:
+  bool acceptsNumber() const;
+  // Appends `key` unless the number is full; false when it is.
+  bool appendToNumber(QChar key);
+  void sendDtmfIfConnected(QChar key);
+  void playKeyTone(QChar key);
+  void showNumber(const QString& number);
+  void offerLastDialedNumber();
+  void placeCall(LineRecord& line);
+  LineRecord& line();
+
+  CallContext& m_context;
+  EngineLibrary& m_engine;
+  SoundService& m_sound;
+  const SessionData& m_session;
+  CallView& m_view;
+  CallFeatureHooks& m_features;
+};

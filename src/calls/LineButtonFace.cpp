@@ -1,0 +1,52 @@
+#include "calls/LineButtonFace.h"
+
+#include <array>
+
+#include "calls/LineRecord.h"
+
+namespace {
+
+struct LinePictures {
+  int normalUp;
+  int normalDown;
+  int onHold;
+  int incoming;
+  int conference;
+};
+
+constexpr std::array<LinePictures, kLineCount> kPictures{{
+    {157, 193, 269, 257, 157},
+    {158, 194, 268, 267, 158},
+    {159, 195, 286, 285, 159},
+    {160, 190, 288, 287, 160},
+}};
+
+LineButtonFace normalFace(int line, const QString& tooltip) {
+  return {tooltip, kPictures[line].normalUp, kPictures[line].normalDown};
+}
+
+LineButtonFace singlePicture(const QString& tooltip, int picture) {
+  return {tooltip, picture, picture};
+}
+
+}  // namespace
+
+LineButtonFace selectedLineButtonFace(int line) {
+  return normalFace(line, QStringLiteral("Line %1").arg(line + 1));
+}
+
+// Later rules override earlier ones; a held conference line keeps the
+// on-hold picture and only changes its tooltip.
+LineButtonFace lineButtonFace(int line, const LineRecord& record) {
+  const LinePictures& pictures = kPictures[line];
+  LineButtonFace face = record.bOnHold ? singlePicture(QStringLiteral("ON HOLD"), pictures.onHold)
+                                       : normalFace(line, QStringLiteral("Line%1").arg(line + 1));
+  if (record.bIncoming) face = singlePicture(QStringLiteral("INCOMING CALL"), pictures.incoming);
+  if (record.bInConference) {
+    if (record.bOnHold)
+      face.tooltip = QStringLiteral("Conferece on hold");
+    else
+      face = singlePicture(QStringLiteral("On Conference"), pictures.conference);
+  }
+  return face;
+}

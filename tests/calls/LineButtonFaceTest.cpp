@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include "calls/LineButtonFace.h"
+#include "calls/LineRecord.h"
+
+namespace {
+
+struct FaceCase {
+  const char* name;
+  int line;
+  bool onHold;
+  bool incoming;
+  bool inConference;
+  const char* tooltip;
+  int up;
+  int down;
+};
+
+class LineButtonFaces : public ::testing::TestWithParam<FaceCase> {};
+
+TEST_P(LineButtonFaces, FollowTheLinesState) {
+  const FaceCase& c = GetParam();
+  LineRecord record;
+  record.bOnHold = c.onHold;
+  record.bIncoming = c.incoming;
+  record.bInConference = c.inConference;
+  EXPECT_EQ(lineButtonFace(c.line, record),
+            (LineButtonFace{QString::fromUtf8(c.tooltip), c.up, c.down}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, LineButtonFaces,
+    ::testing::Values(FaceCase{"Idle1", 0, false, false, false, "Line1", 157, 193},
+                      FaceCase{"Idle4", 3, false, false, false, "Line4", 160, 190},
+                      FaceCase{"Held2", 1, true, false, false, "ON HOLD", 268, 268},
+                      FaceCase{"Held3", 2, true, false, false, "ON HOLD", 286, 286},
+                      FaceCase{"Incoming1", 0, false, true, false, "INCOMING CALL", 257, 257},
+                      FaceCase{"IncomingBeatsHold4", 3, true, true, false, "INCOMING CALL", 287,
+                               287},
+                      FaceCase{"Conference2", 1, false, false, true, "On Conference", 158, 158},
+                      FaceCase{"HeldConferenceKeepsHoldPicture1", 0, true, false, true,
+                               "Conferece on hold", 269, 269}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LineButtonFace, SelectedLineShowsItsNameWithASpace) {
+  EXPECT_EQ(selectedLineButtonFace(2), (LineButtonFace{QStringLiteral("Line 3"), 159, 195}));
+}
+
+}  // namespace
