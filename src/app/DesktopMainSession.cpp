@@ -1,23 +1,53 @@
 #include "app/DesktopMainSession.h"
 
 #include "app/PhoneSession.h"
+#include "calls/CallControl.h"
 #include "engine/EngineLibrary.h"
 #include "platform/DataFolder.h"
 #include "signin/AccountTable.h"
 #include "web/BalanceQuery.h"
 
+namespace {
+constexpr int kFirstKey = 1000;  // "1" to "9", "*", "0", "#"
+constexpr int kDial = 1012;
+constexpr int kHangUp = 1013;
+constexpr int kFirstLine = 1018;  // "Line 1" to "Line 6"
+constexpr int kLastLine = 1023;
+constexpr int kAutoAnswer = 1086;
+constexpr int kDoNotDisturb = 1088;
+constexpr int kRedial = 1227;
+constexpr int kBack = 1228;
+constexpr int kClear = 1229;
+const QString kKeypad = QStringLiteral("123456789*0#");
+}  // namespace
+
 DesktopMainSession::DesktopMainSession(PhoneSession& phone, EngineLibrary& engine,
-                                       BalanceQuery& balance, AccountTable& accounts,
-                                       ReSignInRunner runReSignIn)
+                                       Services& services, BalanceQuery& balance,
+                                       AccountTable& accounts, ReSignInRunner runReSignIn,
+                                       CallRecordsFetch fetchCallRecords)
     : m_phone(phone),
       m_engine(engine),
+      m_services(services),
       m_balance(balance),
       m_accounts(accounts),
-      m_runReSignIn(std::move(runReSignIn)) {}
+      m_runReSignIn(std::move(runReSignIn)),
+      m_fetchCallRecords(std::move(fetchCallRecords)) {}
 
-bool DesktopMainSession::isRegistered() const { return m_phone.isRegistered(); }
+DesktopMainSession::~DesktopMainSession() { m_phone.attachCalls(nullptr); }
 
-void DesktopMainSession::setRegistered(bool registered) { m_phone.setRegistered(registered); }
+void DesktopMainSession::attachCalls(CallView& view) {
+  CallEndHooks& endHooks = *this;
+  CallFeatureHooks& featureHooks = *this;
+  m_calls = std::make_unique<CallControl>(m_engine, m_services, m_phone.data(), view, endHooks,
+                                          featureHooks);
+  m_phone.attachCalls(m_calls.get());
+}
+
+bool DesktopMainSession::isRegistered() const { return m_calls && m_calls->context().bRegistered; }
+
+void DesktopMainSession::setRegistered(bool registered) {
+  if (m_calls) m_calls->context().bRegistered = registered;
+}
 
 bool DesktopMainSession::hasDefaultAccount() const { return m_accounts.defaultIndex().has_value(); }
 
@@ -50,19 +80,56 @@ QString DesktopMainSession::myAccountAddress() const {
   return address.replace(QStringLiteral("u1s1er"), m_phone.data().login.userName);
 }
 
-bool DesktopMainSession::currentLineHasCall() const { return m_phone.currentLineHasCall(); }
-
-bool DesktopMainSession::currentLineBusy() const { return m_phone.currentLineHasCall(); }
-
-bool DesktopMainSession::currentLineAcceptsNumber() const {
-  return m_phone.currentLineAcceptsNumber();
+bool DesktopMainSession::currentLineHasCall() const {
+  if (!m_calls) return false;
+  const CallContext& context = m_calls->context();
+  return context.lines[static_cast<size_t>(context.nCurrentLine)].hasCall();
 }
 
-bool DesktopMainSession::currentLineCanRedial() const { return m_phone.currentLineCanRedial(); }
+bool DesktopMainSession::currentLineBusy() const { return currentLineHasCall(); }
 
-void DesktopMainSession::dialOrHangUp() { m_phone.dialOrHangUp(); }
+void DesktopMainSession::dialOrHangUp() {
+  if (m_calls) m_calls->dialer().OnEnterKey();
+}
 
-void DesktopMainSession::sendDtmf(QChar digit) { m_phone.sendDtmf(digit); }
+void DesktopMainSession::functionKey(int lineButton) {
+  if (m_calls) m_calls->dialer().OnFunctionKey(lineButton);
+}
+
+void DesktopMainSession::keyCharacter(QChar character) {
+  if (m_calls) m_calls->dialer().OnKeyCharacter(character);
+}
+
+void DesktopMainSession::callCommand(int controlId) {
+  if (!m_calls) return;
+  Dialer& dialer = m_calls->dialer();
+  CallContext& context = m_calls->context();
+  if (controlId >= kFirstKey && controlId < kFirstKey + kKeypad.size())
+    return dialer.OnKeypadKey(kKeypad.at(controlId - kFirstKey));
+  if (controlId >= kFirstLine && controlId <= kLastLine)
+    return m_calls->lineSelector().OnLineButton(controlId - kFirstLine);
+  switch (controlId) {
+    case kDial:
+      return dialer.OnDial();
+    case kHangUp:
+      return dialer.OnHangUp();
+    case kRedial:
+      return dialer.OnRedial();
+    case kBack:
+      return dialer.OnBackspace();
+    case kClear:
+      return dialer.OnClearNumber();
+    case kAutoAnswer:
+      context.bAutoAnswer = !context.bAutoAnswer;
+      return;
+    case kDoNotDisturb:
+      context.bDoNotDisturb = !context.bDoNotDisturb;
+      return;
+    default:
+      // Hold, record, transfer and conference are not in this build.
+      return;
+  }
+}
 
 void DesktopMainSession::prepareReSignIn() {
   RegistrationState& state = m_phone.registrationState();
@@ -84,6 +151,22 @@ void DesktopMainSession::runReSignInWindow() {
   m_phone.registrationState().reSignInPending = false;
   if (!m_runReSignIn()) m_phone.data().login = m_keptLogin;
 }
+
+// The local call log is not in this build: a finished call is not kept.
+void DesktopMainSession::logEndedCall(const LineRecord&) {}
+
+void DesktopMainSession::fetchCallRecords() { m_fetchCallRecords(); }
+
+// The recent calls window is not in this build.
+void DesktopMainSession::refreshRecentCalls() {}
+
+// Transfer and recording are not in this build: their buttons do nothing, so
+// these are never asked for.
+void DesktopMainSession::transferCall(const QString&) {}
+
+void DesktopMainSession::leaveTransferMode() {}
+
+void DesktopMainSession::stopRecording() {}
 
 void DesktopMainSession::saveOnQuit() {
   savedlogin::write(datafolder::filePath(datafolder::kAccountFile), m_phone.data().login);

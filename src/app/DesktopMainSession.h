@@ -1,24 +1,41 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
+#include "calls/CallEndHooks.h"
+#include "calls/CallFeatureHooks.h"
 #include "mainwindow/MainWindowSession.h"
 #include "signin/SavedLogin.h"
 
 class AccountTable;
 class BalanceQuery;
+class CallControl;
+class CallView;
 class EngineLibrary;
 class PhoneSession;
+struct Services;
 
-// The main window's session over the phone session, the engine binding, the
-// balance query and the account table. UI thread only.
-class DesktopMainSession : public MainWindowSession {
+// The main window's session over the phone session, call control, the
+// engine binding, the balance query and the account table. UI thread only.
+class DesktopMainSession : public MainWindowSession,
+                           private CallEndHooks,
+                           private CallFeatureHooks {
  public:
   // Runs the sign-in window in re-sign-in mode; true when it signed in.
   using ReSignInRunner = std::function<bool()>;
+  // Fetches the operator's call records of the signed-in subscriber.
+  using CallRecordsFetch = std::function<void()>;
 
-  DesktopMainSession(PhoneSession& phone, EngineLibrary& engine, BalanceQuery& balance,
-                     AccountTable& accounts, ReSignInRunner runReSignIn);
+  DesktopMainSession(PhoneSession& phone, EngineLibrary& engine, Services& services,
+                     BalanceQuery& balance, AccountTable& accounts, ReSignInRunner runReSignIn,
+                     CallRecordsFetch fetchCallRecords);
+  ~DesktopMainSession() override;
+
+  // Call control, over the main window's view of it. Until then no call
+  // command does anything.
+  void attachCalls(CallView& view);
+  CallControl* calls() { return m_calls.get(); }
 
   bool isRegistered() const override;
   void setRegistered(bool registered) override;
@@ -34,20 +51,32 @@ class DesktopMainSession : public MainWindowSession {
   QString myAccountAddress() const override;
   bool currentLineHasCall() const override;
   bool currentLineBusy() const override;
-  bool currentLineAcceptsNumber() const override;
-  bool currentLineCanRedial() const override;
   void dialOrHangUp() override;
-  void sendDtmf(QChar digit) override;
+  void functionKey(int lineButton) override;
+  void keyCharacter(QChar character) override;
+  void callCommand(int controlId) override;
   void prepareReSignIn() override;
   bool reSignInFailed() const override;
   void runReSignInWindow() override;
   void saveOnQuit() override;
 
  private:
+  // CallEndHooks
+  void logEndedCall(const LineRecord& ended) override;
+  void fetchCallRecords() override;
+  void refreshRecentCalls() override;
+  // CallFeatureHooks
+  void transferCall(const QString& number) override;
+  void leaveTransferMode() override;
+  void stopRecording() override;
+
   PhoneSession& m_phone;
   EngineLibrary& m_engine;
+  Services& m_services;
   BalanceQuery& m_balance;
   AccountTable& m_accounts;
   ReSignInRunner m_runReSignIn;
+  CallRecordsFetch m_fetchCallRecords;
+  std::unique_ptr<CallControl> m_calls;
   SavedLogin m_keptLogin;
 };

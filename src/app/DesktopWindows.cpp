@@ -2,6 +2,7 @@
 
 #include "Deployment.h"
 #include "app/DesktopMainSession.h"
+#include "calls/CallControl.h"
 #include "mainwindow/CZEPSoftPhoneDlg.h"
 #include "mainwindow/MainWindowLayout.h"
 #include "mainwindow/SoundCardProbe.h"
@@ -19,7 +20,8 @@ DesktopWindows::DesktopWindows(Services& services, EngineLibrary& engine, QStrin
       m_provisioning(m_exchange),
       m_session(engine, services, m_provisioning, *this),
       m_balance(QString::fromUtf8(deployment::kProvisioningUrl),
-                QString::fromUtf8(deployment::kBalanceCode), services.network, *this) {}
+                QString::fromUtf8(deployment::kBalanceCode), services.network, *this),
+      m_callRecords(services.messages) {}
 
 DesktopWindows::~DesktopWindows() = default;
 
@@ -43,9 +45,12 @@ std::optional<SignInHandoff> DesktopWindows::runSignIn(const QString& initialUse
 void DesktopWindows::runMainWindow(const MainWindowStart& start) {
   m_session.adopt(start);
   AlsaSoundCardProbe soundCard;
-  DesktopMainSession session(m_session, m_engine, m_balance, m_accounts,
-                             [this] { return runReSignIn(); });
+  DesktopMainSession session(
+      m_session, m_engine, m_services, m_balance, m_accounts, [this] { return runReSignIn(); },
+      [this] { fetchCallRecords(); });
   CZEPSoftPhoneDlg window(m_services, session, soundCard);
+  session.attachCalls(window.callView());
+  window.setCallTimerHandler([&session](int timerId) { session.calls()->OnTimer(timerId); });
   m_window = &window;
   window.exec();
   m_window = nullptr;
@@ -70,11 +75,13 @@ void DesktopWindows::setFooterText(const QString& text) {
   if (m_window) m_window->setLabelText(kFooterLabel, text);
 }
 
-// The server call records arrive with the recent calls window.
-void DesktopWindows::refreshCallRecords() {}
+void DesktopWindows::refreshCallRecords() { fetchCallRecords(); }
 
-void DesktopWindows::setNumberText(const QString& text) {
-  if (m_window) m_window->setLabelText(kNumberLabel, text);
+// The operator's records of this subscriber's calls, kept for the recent
+// calls. An operator that names no page has none to fetch.
+void DesktopWindows::fetchCallRecords() {
+  const QString page = m_session.data().provisioning.callRecordsUrl;
+  if (!page.isEmpty()) m_callRecords.FetchCallRecords(page, m_session.data().login.userName);
 }
 
 void DesktopWindows::closeMainWindow() {

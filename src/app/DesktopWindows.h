@@ -10,6 +10,7 @@
 #include "signin/SignInController.h"
 #include "web/BalanceQuery.h"
 #include "web/BalanceView.h"
+#include "web/CallRecords.h"
 
 class CZEPSoftPhoneDlg;
 class EngineLibrary;
@@ -30,6 +31,7 @@ class DesktopWindows : public StartupWindows,
 
  private:
   bool runReSignIn();
+  void fetchCallRecords();
   SignInServices signInServices();
 
   // PhoneSessionView and BalanceView: what the session shows in the main
@@ -37,7 +39,6 @@ class DesktopWindows : public StartupWindows,
   void setHeaderText(const QString& text) override;
   void setFooterText(const QString& text) override;
   void refreshCallRecords() override;
-  void setNumberText(const QString& text) override;
   void closeMainWindow() override;
   void setBalanceText(const QString& text) override;
   void showBalanceHeaderAndFooter() override;
@@ -59,5 +60,6 @@ class DesktopWindows : public StartupWindows,
   PhoneSession m_session;
   BalanceQuery m_balance;
   AccountTable m_accounts;
+  CallRecords m_callRecords;
   CZEPSoftPhoneDlg* m_window = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "app/PhoneSession.h"
 
+#include "calls/CallControl.h"
 #include "engine/EngineLibrary.h"
 #include "platform/DataFolder.h"
 #include "platform/EventWait.h"
@@ -28,11 +29,7 @@ void PhoneSession::adopt(const MainWindowStart& start) {
 }
 
 void PhoneSession::resetCallDisplay() {
-  for (LineRecord& line : m_lines) line.reset();
-  m_currentLine = 0;
-  m_registered = false;
-  m_autoAnswer = false;
-  m_doNotDisturb = false;
+  if (m_calls) m_calls->resetCallDisplay();
   m_data.readyUserName.clear();
 }
 
@@ -79,23 +76,11 @@ void PhoneSession::applyRegistration(const RegistrationOutcome& outcome) {
   }
 }
 
-// Calls are placed and tracked by call control, which is not part of this
-// build yet: the keys do nothing rather than pretend.
-void PhoneSession::dialOrHangUp() {}
-
-void PhoneSession::sendDtmf(QChar) {}
-
-void PhoneSession::onCallState(int, int) {}
+void PhoneSession::onCallState(int callId, int callState) {
+  if (m_calls) m_calls->OnCallState(callId, callState);
+}
 
 void PhoneSession::onCallIncoming(int callId, const QByteArray& remoteUri) {
   m_lastIncomingUri = text::fromAnsi(remoteUri);
-  for (int line = 0; line < kLineCount; ++line) {
-    if (m_lines[line].nCallId != callId) continue;
-    m_lines[line].strCallerNumber = callerNumberFromUri(m_lastIncomingUri);
-    if (line == m_currentLine) m_view.setNumberText(m_lines[line].strCallerNumber);
-  }
-  if (m_doNotDisturb)
-    m_engine.releaseCall(callId);
-  else if (m_autoAnswer)
-    m_engine.answerCall(callId, 200);
+  if (m_calls) m_calls->OnCallIncoming(callId, remoteUri);
 }

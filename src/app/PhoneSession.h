@@ -3,12 +3,12 @@
 #include <QString>
 
 #include "app/Startup.h"
-#include "calls/LineRecord.h"
 #include "engine/EngineEventQueue.h"
 #include "engine/EngineStarter.h"
 #include "engine/RegistrationState.h"
 #include "engine/SessionData.h"
 
+class CallControl;
 class EngineLibrary;
 class SignInController;
 struct Services;
@@ -16,13 +16,12 @@ struct Services;
 // What the session changes in the main window.
 class PhoneSessionView : public EngineStartView {
  public:
-  virtual void setNumberText(const QString& text) = 0;  // label 1016
   // A fatal registration result: the main window closes and the program ends.
   virtual void closeMainWindow() = 0;
 };
 
 // The main window's side of the engine: its start-up and the saved sign-in
-// confirmation, the registration results, and incoming calls. Engine events
+// confirmation, the registration results; call events go on to call control. Engine events
 // reach it on the UI thread through an EngineEventQueue. UI thread only.
 class PhoneSession : public EngineEventHandler {
  public:
@@ -34,8 +33,7 @@ class PhoneSession : public EngineEventHandler {
   // The values start-up hands over.
   void adopt(const MainWindowStart& start);
 
-  // Clears the per-run call state: lines idle, not registered, no auto answer
-  // or do not disturb.
+  // Clears the per-run state of the calls and the signed-in user name.
   void resetCallDisplay();
   // StartEngine, and for a saved sign-in the wait for its confirmation. False
   // when the saved sign-in was not confirmed: the account file then keeps its
@@ -44,23 +42,12 @@ class PhoneSession : public EngineEventHandler {
   void StartEngine();
 
   void setActiveSignIn(SignInController* signIn) { m_activeSignIn = signIn; }
-  void setAutoAnswer(bool on) { m_autoAnswer = on; }
-  void setDoNotDisturb(bool on) { m_doNotDisturb = on; }
-  void setRegistered(bool on) { m_registered = on; }
-  bool isRegistered() const { return m_registered; }
-
-  // The selected line, as the window's commands see it.
-  bool currentLineHasCall() const { return m_lines[m_currentLine].hasCall(); }
-  bool currentLineAcceptsNumber() const { return !currentLineHasCall(); }
-  bool currentLineCanRedial() const { return m_lines[m_currentLine].bCanRedial; }
-  void dialOrHangUp();
-  void sendDtmf(QChar digit);
+  // Call events go to call control once the main window has one.
+  void attachCalls(CallControl* calls) { m_calls = calls; }
 
   RegistrationState& registrationState() { return m_state; }
   SessionData& data() { return m_data; }
   const SessionData& data() const { return m_data; }
-  LineTable& lines() { return m_lines; }
-  int currentLine() const { return m_currentLine; }
   const QString& lastIncomingUri() const { return m_lastIncomingUri; }
   bool endRequested() const { return m_endRequested; }
 
@@ -79,12 +66,8 @@ class PhoneSession : public EngineEventHandler {
   SessionData m_data;
   EngineStarter m_starter;
   EngineEventQueue m_events;
-  LineTable m_lines;
-  int m_currentLine = 0;
-  bool m_registered = false;
-  bool m_autoAnswer = false;
-  bool m_doNotDisturb = false;
   bool m_endRequested = false;
   QString m_lastIncomingUri;
   SignInController* m_activeSignIn = nullptr;
+  CallControl* m_calls = nullptr;
 };

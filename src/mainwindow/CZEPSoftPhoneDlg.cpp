@@ -64,7 +64,10 @@ CZEPSoftPhoneDlg::CZEPSoftPhoneDlg(Services& services, MainWindowSession& sessio
       m_quit(*this, session, m_popups),
       m_commands(*this, session, services.shell, m_popups, m_quit),
       m_newSignIn(*this, session, m_popups),
-      m_keyboard(*this, session, services.sound, m_popups, m_quit) {
+      m_keyboard(*this, session, m_popups, m_quit),
+      m_callTimers([this](int timerId) {
+        if (m_callTimerHandler) m_callTimerHandler(timerId);
+      }) {
   setProperty("controlId", 102);
   setWindowTitle(QStringLiteral("Kestrovia"));
   setWindowIcon(QIcon(skin::pixmap(skinimage::kAppIcon)));
@@ -261,6 +264,53 @@ void CZEPSoftPhoneDlg::setLabelShown(int controlId, bool shown) {
 
 void CZEPSoftPhoneDlg::bringToFront() { showWindow(); }
 
+void CZEPSoftPhoneDlg::setCallTimerHandler(std::function<void(int)> handler) {
+  m_callTimerHandler = std::move(handler);
+}
+
+void CZEPSoftPhoneDlg::setTransferStatusText(const QString& text) {
+  label(kHeaderLabel)->setText(text);
+}
+
+void CZEPSoftPhoneDlg::setCallTimerText(const QString& text) { label(kTimerLabel)->setText(text); }
+
+void CZEPSoftPhoneDlg::setCallTimerVisible(bool visible) {
+  label(kTimerLabel)->setVisible(visible);
+}
+
+void CZEPSoftPhoneDlg::setRateText(const QString& text) { label(kRateLabel)->setText(text); }
+
+void CZEPSoftPhoneDlg::setHangUpEnabled(bool enabled) { button(kHangUp)->setEnabled(enabled); }
+
+// The skin has one look for every line; a line's state shows in its tooltip.
+void CZEPSoftPhoneDlg::setLineButtonFace(int line, const LineButtonFace& face) {
+  button(kLine1 + line)->setTooltipText(face.tooltip);
+}
+
+void CZEPSoftPhoneDlg::setLineButtonChecks(const LineButtonChecks& checks) {
+  for (int index = 0; index < kLineButtonTotal; ++index)
+    button(kLine1 + index)->setCheck(checks[static_cast<size_t>(index)] ? 1 : 0);
+}
+
+void CZEPSoftPhoneDlg::setFeatureButtonChecked(FeatureButton feature, bool checked) {
+  const int id = feature == FeatureButton::Hold       ? kHold
+                 : feature == FeatureButton::Transfer ? kTransfer
+                                                      : kConference;
+  button(id)->setCheck(checked ? 1 : 0);
+}
+
+void CZEPSoftPhoneDlg::startTimer(int timerId, int intervalMs, TimerMode mode) {
+  m_callTimers.start(timerId, intervalMs, mode);
+}
+
+void CZEPSoftPhoneDlg::stopTimer(int timerId) { m_callTimers.stop(timerId); }
+
+void CZEPSoftPhoneDlg::flashWindow() { QApplication::alert(this, 500); }
+
+void CZEPSoftPhoneDlg::showMessage(const QString& text) { m_popups.message(text); }
+
+bool CZEPSoftPhoneDlg::isPopupOpen() const { return m_popups.guardSet(); }
+
 void CZEPSoftPhoneDlg::endWindow() { closeWindow(); }
 
 bool CZEPSoftPhoneDlg::initialise() {
@@ -310,6 +360,7 @@ void CZEPSoftPhoneDlg::runCommand(int commandId) {
     case kExit:
       return m_commands.exitMenu();
     default:
+      if (isCallCommand(commandId)) m_session.callCommand(commandId);
       return;
   }
 }
@@ -390,7 +441,7 @@ void CZEPSoftPhoneDlg::focusSignInField(SignInField field) {
 }
 
 void CZEPSoftPhoneDlg::checkOnlyLine(int lineIndex) {
-  for (int index = 0; index < kLineCount; ++index)
+  for (int index = 0; index < kLineButtonTotal; ++index)
     button(kLine1 + index)->setCheck(index == lineIndex ? 1 : 0);
 }
 

@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <map>
 
+#include "calls/CallTimers.h"
+#include "calls/CallView.h"
 #include "mainwindow/DialogInitialisation.h"
 #include "mainwindow/KeyboardFilter.h"
 #include "mainwindow/MainCommands.h"
@@ -26,7 +28,7 @@ struct Services;
 
 // The dialer window: caption-less, shaped from its skin, draggable anywhere.
 // It binds its controls and hands every decision to its logic classes.
-class CZEPSoftPhoneDlg : public QWidget, private MainWindowView {
+class CZEPSoftPhoneDlg : public QWidget, private MainWindowView, private CallView {
   Q_OBJECT
 
  public:
@@ -52,6 +54,9 @@ class CZEPSoftPhoneDlg : public QWidget, private MainWindowView {
   void setLabelShown(int controlId, bool shown);
   void bringToFront();
   void endWindow();
+  // What call control shows here, and where its timers expire.
+  CallView& callView() { return *this; }
+  void setCallTimerHandler(std::function<void(int timerId)> handler);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -94,6 +99,22 @@ class CZEPSoftPhoneDlg : public QWidget, private MainWindowView {
   void setStatusText(const QString& status) override;
   void showSignInForm(bool shown) override;
 
+  // CallView (status, number, dial tooltip and focus are shared with
+  // MainWindowView)
+  void setTransferStatusText(const QString& text) override;
+  void setCallTimerText(const QString& text) override;
+  void setCallTimerVisible(bool visible) override;
+  void setRateText(const QString& text) override;
+  void setHangUpEnabled(bool enabled) override;
+  void setLineButtonFace(int line, const LineButtonFace& face) override;
+  void setLineButtonChecks(const LineButtonChecks& checks) override;
+  void setFeatureButtonChecked(FeatureButton button, bool checked) override;
+  void startTimer(int timerId, int intervalMs, TimerMode mode) override;
+  void stopTimer(int timerId) override;
+  void flashWindow() override;
+  void showMessage(const QString& text) override;
+  bool isPopupOpen() const override;
+
   void shapeFromSkin();
   void buildButtons();
   void buildLabels();
@@ -134,6 +155,8 @@ class CZEPSoftPhoneDlg : public QWidget, private MainWindowView {
   QMenu* m_systemMenu = nullptr;
   QSystemTrayIcon* m_tray = nullptr;
   QEventLoop* m_loop = nullptr;
+  std::function<void(int)> m_callTimerHandler;
+  CallTimers m_callTimers;
   bool m_initialised = false;
   bool m_closing = false;
   bool m_dragging = false;

@@ -6,8 +6,6 @@
 #include "mainwindow/MainWindowView.h"
 #include "mainwindow/Popups.h"
 #include "mainwindow/QuitSequence.h"
-#include "platform/DataFolder.h"
-#include "platform/Services.h"
 
 namespace {
 
@@ -26,24 +24,13 @@ Field nextSignInField(Field current) {
   return Field::UserName;
 }
 
-bool isDialDigit(QChar typed) {
-  return typed.isDigit() || typed == QLatin1Char('*') || typed == QLatin1Char('#');
-}
-
-QString toneFile(QChar digit) {
-  QString name = digit;
-  if (digit == QLatin1Char('*')) name = QStringLiteral("star");
-  if (digit == QLatin1Char('#')) name = QStringLiteral("pound");
-  return datafolder::workingFile(QStringLiteral("Dtmf-%1.wav").arg(name));
-}
-
 bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
 }  // namespace
 
-KeyboardFilter::KeyboardFilter(MainWindowView& view, MainWindowSession& session,
-                               SoundService& sound, Popups& popups, QuitSequence& quit)
-    : m_view(view), m_session(session), m_sound(sound), m_popups(popups), m_quit(quit) {}
+KeyboardFilter::KeyboardFilter(MainWindowView& view, MainWindowSession& session, Popups& popups,
+                               QuitSequence& quit)
+    : m_view(view), m_session(session), m_popups(popups), m_quit(quit) {}
 
 bool KeyboardFilter::keyPressed(const KeyPress& key) {
   return m_session.isRegistered() ? dialerKey(key) : signInFormKey(key);
@@ -74,7 +61,7 @@ bool KeyboardFilter::dialerKey(const KeyPress& key) {
     return true;
   }
   if (key.key >= Qt::Key_F1 && key.key <= Qt::Key_F6) {
-    m_view.checkOnlyLine(key.key - Qt::Key_F1);
+    m_session.functionKey(key.key - Qt::Key_F1);
     return true;
   }
   if (isEnter(key.key)) {
@@ -82,37 +69,10 @@ bool KeyboardFilter::dialerKey(const KeyPress& key) {
     return true;
   }
   if (key.key == Qt::Key_Backspace) {
-    backspace();
+    m_session.keyCharacter(QLatin1Char('\b'));
     return true;
   }
   if (key.text.size() != 1 || !key.text.at(0).isPrint()) return false;
-  return typedCharacter(key.text.at(0));
-}
-
-bool KeyboardFilter::typedCharacter(QChar typed) {
-  if (m_view.numberText().size() >= kMaxNumberLength && typed != QLatin1Char('.')) {
-    m_popups.message(QStringLiteral("You can enter upto 25 digits"));
-    return true;
-  }
-  if (isDialDigit(typed)) digit(typed);
+  m_session.keyCharacter(key.text.at(0));
   return true;
-}
-
-void KeyboardFilter::backspace() {
-  QString number = m_view.numberText();
-  number.chop(1);
-  m_view.setNumberText(number);
-  const bool redial = number.isEmpty() && m_session.currentLineCanRedial();
-  m_view.setDialTooltip(redial ? QStringLiteral("ReDial") : QStringLiteral("Dial"));
-  m_view.enableHangUp();
-}
-
-void KeyboardFilter::digit(QChar typed) {
-  if (m_session.currentLineAcceptsNumber()) {
-    m_view.setNumberText(m_view.numberText() + typed);
-    m_view.setDialTooltip(QStringLiteral("Dial"));
-  }
-  m_sound.play(toneFile(typed), SoundService::Repeat::Once);
-  m_session.sendDtmf(typed);
-  m_view.enableHangUp();
 }

@@ -7,7 +7,6 @@ class MainWindowSession;
 class MainWindowView;
 class Popups;
 class QuitSequence;
-class SoundService;
 
 struct KeyPress {
   int key = 0;  // a Qt::Key
@@ -16,13 +15,12 @@ struct KeyPress {
 };
 
 // The keys the main window takes before its controls see them: the embedded
-// sign-in form's keys while not registered, the dialler's once registered.
+// sign-in form's keys while not registered; once registered, the dialler's,
+// which call control handles.
 class KeyboardFilter {
  public:
-  static constexpr int kMaxNumberLength = 25;
-
-  KeyboardFilter(MainWindowView& view, MainWindowSession& session, SoundService& sound,
-                 Popups& popups, QuitSequence& quit);
+  KeyboardFilter(MainWindowView& view, MainWindowSession& session, Popups& popups,
+                 QuitSequence& quit);
 
   // True when the key was handled here and must not reach the focused control.
   bool keyPressed(const KeyPress& key);
@@ -30,14 +28,10 @@ class KeyboardFilter {
  private:
   bool signInFormKey(const KeyPress& key);
   bool dialerKey(const KeyPress& key);
-  bool typedCharacter(QChar typed);
-  void backspace();
-  void digit(QChar typed);
   void moveSignInFocus(bool shift);
 
   MainWindowView& m_view;
   MainWindowSession& m_session;
-  SoundService& m_sound;
   Popups& m_popups;
   QuitSequence& m_quit;
 };

@@ -116,4 +116,23 @@ QRect browserPlace() { return QRect(12, 42, 296, 44); }
 QRect micSliderPlace() { return QRect(36, 547, 110, 18); }
 QRect speakerSliderPlace() { return QRect(186, 547, 110, 18); }
 
+bool isCallCommand(int controlId) {
+  if (controlId >= kFirstKey && controlId <= kHangUp) return true;
+  if (controlId >= kLine1 && controlId <= kLine1 + kLineButtonTotal - 1) return true;
+  switch (controlId) {
+    case kHold:
+    case 1085:  // record
+    case 1086:  // auto answer
+    case 1088:  // do not disturb
+    case 1227:  // dial the last number again
+    case 1228:  // back
+    case 1229:  // clear
+    case kTransfer:
+    case kConference:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace mainwindow

@@ -21,11 +21,14 @@ enum ControlId {
   kMicSlider = 1080,
   kSpeakerSlider = 1081,
   kHelp = 1082,
+  kHold = 1084,
   kTimerLabel = 1126,
   kNumberEntry = 1164,
   kBalanceLabel = 1167,
   kCheckRate = 1191,
+  kRateLabel = 1220,
   kTransfer = 1234,
+  kConference = 1235,
   kHeaderLabel = 1236,
   kGames = 1241,
   kMyAccount = 1242,
@@ -36,6 +39,11 @@ enum ControlId {
   kSavePassword = 1269,
 };
 
+// The buttons whose commands belong to call control: keypad, dial, hang up,
+// lines, hold, record, auto answer, do not disturb, redial, backspace, clear,
+// transfer, conference.
+bool isCallCommand(int controlId);
+
 // Commands of menu 133.
 enum CommandId {
   kAccountLogin = 32771,
@@ -45,7 +53,7 @@ enum CommandId {
   kSystemAbout = 0x10,  // the About entry of the window's own menu
 };
 
-inline constexpr int kLineCount = 6;
+inline constexpr int kLineButtonTotal = 6;
 inline constexpr int kTrayIconId = 302;
 
 struct ButtonSpec {

@@ -40,15 +40,15 @@ class MainWindowSession {
   // Calling, ringing, answering, connected or busy.
   virtual bool currentLineHasCall() const = 0;
   virtual bool currentLineBusy() const = 0;
-  // Whether a typed digit may be appended to the number.
-  virtual bool currentLineAcceptsNumber() const = 0;
-  // Whether an empty number means "dial the last number again".
-  virtual bool currentLineCanRedial() const = 0;
-  // Enter key: dial when the line is free, else hang up (unless the call was
-  // already hung up since the last dial).
+  // Call control's keys while registered: Enter dials or hangs up, F1 to F6
+  // (0 to 5) check a line button, and a typed character (backspace as '\b')
+  // edits the number, plays its tone and goes into a connected call.
   virtual void dialOrHangUp() = 0;
-  // Sends the digit to the connected call of the selected line, if any.
-  virtual void sendDtmf(QChar digit) = 0;
+  virtual void functionKey(int lineButton) = 0;
+  virtual void keyCharacter(QChar character) = 0;
+  // The call commands of the window's buttons: keypad, dial, hang up, lines,
+  // redial, backspace, clear, auto answer, do not disturb.
+  virtual void callCommand(int controlId) = 0;
 
   // A new sign-in from the main window. prepareReSignIn creates the sign-in
   // window in re-sign-in mode, marks a re-sign-in pending, shuts the engine

@@ -3,11 +3,14 @@
 // the result.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QTest>
 #include <QTimer>
 
 #include "FakeEngineControl.h"
 #include "app/DesktopMainSession.h"
 #include "app/PhoneSession.h"
+#include "calls/CallControl.h"
 #include "controls/CZEPLabel.h"
 #include "engine/EngineLibrary.h"
 #include "mainwindow/CZEPSoftPhoneDlg.h"
@@ -68,18 +71,26 @@ class MainWindowStart : public ::testing::Test {
   // when `reSignInSucceeds`.
   bool reSignInSucceeds = false;
   int reSignInRuns = 0;
+  int callRecordFetches = 0;
   DesktopMainSession session{
-      phone, engine, balance, accounts, [this] {
+      phone,
+      engine,
+      fakes.services,
+      balance,
+      accounts,
+      [this] {
         ++reSignInRuns;
         phone.data().login = {1, QString(), QStringLiteral("carol"), QStringLiteral("c")};
         return reSignInSucceeds;
-      }};
+      },
+      [this] { ++callRecordFetches; }};
   PresentSoundCard soundCard;
   const SavedLogin saved{1, QString(), QStringLiteral("bob"), QStringLiteral("pw")};
 };
 
 TEST_F(MainWindowStart, ConfirmedSavedSignInShowsTheReadyWindow) {
   CZEPSoftPhoneDlg window(fakes.services, session, soundCard);
+  session.attachCalls(window.callView());
   QTimer::singleShot(50, [this] { fake.fireRegistration(7, 200); });
   ASSERT_TRUE(window.initialise());
   EXPECT_EQ(labelText(window, mainwindow::kStatusLabel), QStringLiteral("Ready : bob"));
@@ -97,11 +108,94 @@ TEST_F(MainWindowStart, ConfirmedSavedSignInShowsTheReadyWindow) {
 
 TEST_F(MainWindowStart, RefusedSavedSignInEndsTheWindowAndClearsTheFlag) {
   CZEPSoftPhoneDlg window(fakes.services, session, soundCard);
+  session.attachCalls(window.callView());
   QTimer::singleShot(50, [this] { fake.fireRegistration(7, 403); });
   EXPECT_FALSE(window.initialise());
   EXPECT_EQ(fakes.messages.shown,
             QStringList{QStringLiteral("Wrong Username/Password \nPlease contact support team")});
   EXPECT_EQ(savedlogin::read(datafolder::filePath(datafolder::kAccountFile)).savePassword, 0);
+}
+
+// The registered window with call control behind it, keys and buttons as
+// the user presses them.
+class MainWindowCalls : public MainWindowStart {
+ protected:
+  void SetUp() override {
+    MainWindowStart::SetUp();
+    session.attachCalls(window.callView());
+    window.setCallTimerHandler([this](int id) { session.calls()->OnTimer(id); });
+    QTimer::singleShot(50, [this] { fake.fireRegistration(7, 200); });
+    ASSERT_TRUE(window.initialise());
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    fake.reset();
+  }
+  QWidget* focus() { return QApplication::focusWidget(); }
+  QAbstractButton* button(int id) {
+    for (auto* candidate : window.findChildren<QAbstractButton*>())
+      if (candidate->property("controlId").toInt() == id) return candidate;
+    return nullptr;
+  }
+  // Delivers the engine's call state on its thread, then runs the unit here.
+  void engineReports(int callId, int state) {
+    ASSERT_TRUE(fake.fireCallState(callId, state));
+    QCoreApplication::processEvents();
+  }
+
+  CZEPSoftPhoneDlg window{fakes.services, session, soundCard};
+};
+
+TEST_F(MainWindowCalls, TypedDigitsFillTheNumberWithTheirTones) {
+  QTest::keyClicks(focus(), QStringLiteral("12#x*"));
+  EXPECT_EQ(labelText(window, mainwindow::kNumberLabel), QStringLiteral("12#*"));
+  QTest::keyClick(focus(), Qt::Key_Backspace);
+  EXPECT_EQ(labelText(window, mainwindow::kNumberLabel), QStringLiteral("12#"));
+  EXPECT_EQ(fakes.sound.played.size(), 4);
+}
+
+TEST_F(MainWindowCalls, TwentySixthDigitIsRefusedAndBackspaceStillWorks) {
+  QTest::keyClicks(focus(), QString(25, QLatin1Char('9')));
+  QTest::keyClick(focus(), Qt::Key_1);
+  EXPECT_EQ(labelText(window, mainwindow::kNumberLabel), QString(25, QLatin1Char('9')));
+  EXPECT_EQ(fakes.messages.shown, QStringList({QStringLiteral("You can enter upto 25 digits")}));
+  QTest::keyClick(focus(), Qt::Key_Backspace);
+  EXPECT_EQ(labelText(window, mainwindow::kNumberLabel).size(), 24);
+}
+
+TEST_F(MainWindowCalls, F3ChecksLineThreeOnly) {
+  QTest::keyClick(focus(), Qt::Key_F3);
+  for (int id = 1018; id <= 1023; ++id) EXPECT_EQ(button(id)->isChecked(), id == 1020) << id;
+}
+
+// A whole call placed from the keypad: dialled, connected, hung up, ended.
+TEST_F(MainWindowCalls, KeypadDialAndHangUpPlaceAndEndACall) {
+  for (int key : {1001, 1010, 1010, 1010}) QTest::mouseClick(button(key), Qt::LeftButton);
+  QTest::mouseClick(button(mainwindow::kDial), Qt::LeftButton);
+  EXPECT_EQ(fake.calls(), std::vector<std::string>{"dll_makeCall(7,sip:2000@sip.example)"});
+  engineReports(100, 1);
+  EXPECT_EQ(labelText(window, mainwindow::kStatusLabel), QStringLiteral("Calling..."));
+  engineReports(100, 5);
+  EXPECT_EQ(labelText(window, mainwindow::kStatusLabel), QStringLiteral("Connected..."));
+  EXPECT_TRUE(session.currentLineHasCall());
+
+  QTest::mouseClick(button(mainwindow::kHangUp), Qt::LeftButton);
+  EXPECT_EQ(fake.calls().back(), "dll_releaseCall(100)");
+  engineReports(100, 6);
+  EXPECT_EQ(labelText(window, mainwindow::kStatusLabel), QStringLiteral("Disconnected..."));
+  EXPECT_FALSE(session.currentLineHasCall());
+  // After the short pause the balance and the call records are asked for.
+  QTRY_COMPARE(callRecordFetches, 2);
+  EXPECT_EQ(labelText(window, mainwindow::kStatusLabel), QStringLiteral("Ready : bob"));
+}
+
+TEST_F(MainWindowCalls, DoNotDisturbRejectsAnIncomingCall) {
+  QTest::mouseClick(button(1088), Qt::LeftButton);
+  ASSERT_TRUE(fake.fireCallState(55, 2));
+  ASSERT_TRUE(fake.fireIncoming(55, "sip:300@sip.example"));
+  QCoreApplication::processEvents();
+  const auto calls = fake.calls();
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "dll_releaseCall(55)"), calls.end());
 }
 
 struct ReSignInCase {
@@ -117,6 +211,7 @@ class MainWindowReSignIn : public MainWindowStart,
 // wait, and only a successful one keeps its credentials for the next start.
 TEST_P(MainWindowReSignIn, KeepsTheNewCredentialsOnlyWhenSignedIn) {
   CZEPSoftPhoneDlg window(fakes.services, session, soundCard);
+  session.attachCalls(window.callView());
   QTimer::singleShot(50, [this] { fake.fireRegistration(7, 200); });
   ASSERT_TRUE(window.initialise());
   fake.reset();

@@ -20,11 +20,9 @@ class RecordingView : public PhoneSessionView {
   void setHeaderText(const QString&) override {}
   void setFooterText(const QString&) override {}
   void refreshCallRecords() override { ++callRecordRefreshes; }
-  void setNumberText(const QString& text) override { numbers.append(text); }
   void closeMainWindow() override { ++closes; }
   int callRecordRefreshes = 0;
   int closes = 0;
-  QStringList numbers;
 };
 
 class PhoneSessionTest : public ::testing::Test {
@@ -99,67 +97,15 @@ TEST_F(PhoneSessionTest, SignInHandOffStartsWithoutWaiting) {
   EXPECT_EQ(session.data().readyUserName, QStringLiteral("carol"));
 }
 
-// Results arrive on the engine thread and are applied on this one in order.
+// Results arrive on the engine thread and are applied on this one, in order
+// and not before the UI thread runs them.
 TEST_F(PhoneSessionTest, EngineEventsReachTheUiThreadInOrder) {
   session.StartEngine();
-  session.lines()[0].nCallId = 41;
-  session.lines()[2].nCallId = 42;
   ASSERT_TRUE(fake.fireIncoming(41, "sip:5551234@sip.example"));
   ASSERT_TRUE(fake.fireIncoming(42, "sip:777@sip.example"));
-  EXPECT_TRUE(view.numbers.isEmpty());  // nothing applied on the engine thread
+  EXPECT_TRUE(session.lastIncomingUri().isEmpty());
   QCoreApplication::processEvents();
-  EXPECT_EQ(view.numbers, QStringList{QStringLiteral("5551234")});
-  EXPECT_EQ(session.lines()[2].strCallerNumber, QStringLiteral("777"));
   EXPECT_EQ(session.lastIncomingUri(), QStringLiteral("sip:777@sip.example"));
 }
-
-struct IncomingCase {
-  const char* name;
-  bool doNotDisturb;
-  bool autoAnswer;
-  const char* expectedCall;  // empty: the engine is not called
-};
-
-class PhoneSessionIncoming : public PhoneSessionTest,
-                             public ::testing::WithParamInterface<IncomingCase> {};
-
-TEST_P(PhoneSessionIncoming, DoNotDisturbReleasesAndAutoAnswerAnswers) {
-  session.StartEngine();
-  session.setDoNotDisturb(GetParam().doNotDisturb);
-  session.setAutoAnswer(GetParam().autoAnswer);
-  fake.reset();
-  ASSERT_TRUE(fake.fireIncoming(55, "sip:1@h"));
-  QCoreApplication::processEvents();
-  const std::string expected = GetParam().expectedCall;
-  EXPECT_EQ(fake.calls(),
-            expected.empty() ? std::vector<std::string>{} : std::vector<std::string>{expected});
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Toggles, PhoneSessionIncoming,
-    ::testing::Values(IncomingCase{"Neither", false, false, ""},
-                      IncomingCase{"DoNotDisturb", true, false, "dll_releaseCall(55)"},
-                      IncomingCase{"DoNotDisturbWins", true, true, "dll_releaseCall(55)"},
-                      IncomingCase{"AutoAnswer", false, true, "dll_answerCall(55,200)"}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-struct UriCase {
-  const char* uri;
-  const char* number;
-};
-
-class CallerNumber : public ::testing::TestWithParam<UriCase> {};
-
-TEST_P(CallerNumber, IsTheTextBetweenColonAndAt) {
-  EXPECT_EQ(callerNumberFromUri(QString::fromUtf8(GetParam().uri)),
-            QString::fromUtf8(GetParam().number));
-}
-
-INSTANTIATE_TEST_SUITE_P(Uris, CallerNumber,
-                         ::testing::Values(UriCase{"sip:5551234@sip.example", "5551234"},
-                                           UriCase{"\"Bob\" <sip:200@host>", "200"},
-                                           UriCase{"sip:anonymous", "anonymous"},
-                                           UriCase{"300@host", "300"}, UriCase{"", ""},
-                                           UriCase{"x@y:z", "z"}));
 
 }  // namespace

@@ -36,10 +36,18 @@ class FakeSession : public MainWindowSession {
   QString myAccountAddress() const override { return myAccount; }
   bool currentLineHasCall() const override { return lineHasCall; }
   bool currentLineBusy() const override { return lineBusy; }
-  bool currentLineAcceptsNumber() const override { return acceptsNumber; }
-  bool currentLineCanRedial() const override { return canRedial; }
   void dialOrHangUp() override { m_log << QStringLiteral("session.dialOrHangUp"); }
-  void sendDtmf(QChar digit) override { m_log << QStringLiteral("session.sendDtmf ") + digit; }
+  void functionKey(int lineButton) override {
+    m_log << QStringLiteral("session.functionKey %1").arg(lineButton);
+  }
+  void keyCharacter(QChar character) override {
+    m_log << QStringLiteral("session.keyCharacter ") + (character == QLatin1Char('\b')
+                                                            ? QStringLiteral("backspace")
+                                                            : QString(character));
+  }
+  void callCommand(int controlId) override {
+    m_log << QStringLiteral("session.callCommand %1").arg(controlId);
+  }
   void prepareReSignIn() override { m_log << QStringLiteral("session.prepareReSignIn"); }
   bool reSignInFailed() const override { return signInFailed; }
   void runReSignInWindow() override { m_log << QStringLiteral("session.runReSignInWindow"); }
@@ -50,8 +58,6 @@ class FakeSession : public MainWindowSession {
   bool engineFailsForGood = false;
   bool lineHasCall = false;
   bool lineBusy = false;
-  bool acceptsNumber = true;
-  bool canRedial = false;
   bool signInFailed = false;
   QString userName = QStringLiteral("alice");
   QString header = QStringLiteral("Welcome");

@@ -70,9 +70,9 @@ TEST_F(DialerKeys, EscapeOnlyReturnsTheFocus) {
 
 class FunctionKeys : public LogicFixture, public ::testing::WithParamInterface<int> {};
 
-TEST_P(FunctionKeys, CheckTheirLineOnly) {
+TEST_P(FunctionKeys, GoToCallControlAsTheirLineButton) {
   EXPECT_TRUE(keyboard.keyPressed(key(Qt::Key_F1 + GetParam())));
-  EXPECT_EQ(view.checkedLine, GetParam());
+  EXPECT_EQ(log, QStringList{QStringLiteral("session.functionKey %1").arg(GetParam())});
 }
 
 INSTANTIATE_TEST_SUITE_P(F1ToF6, FunctionKeys, ::testing::Range(0, 6));
@@ -83,84 +83,22 @@ TEST_F(DialerKeys, EnterDialsOrHangsUp) {
   EXPECT_EQ(log.count(QStringLiteral("session.dialOrHangUp")), 2);
 }
 
-TEST_F(DialerKeys, DigitsAreAppendedWithTheirToneAndDtmf) {
-  for (const QString& digit :
-       {QStringLiteral("1"), QStringLiteral("*"), QStringLiteral("#"), QStringLiteral("0")})
-    EXPECT_TRUE(keyboard.keyPressed(typed(digit)));
-  EXPECT_EQ(view.number, QStringLiteral("1*#0"));
-  EXPECT_EQ(fakes.sound.played,
-            QStringList({datafolder::workingFile(QStringLiteral("Dtmf-1.wav")),
-                         datafolder::workingFile(QStringLiteral("Dtmf-star.wav")),
-                         datafolder::workingFile(QStringLiteral("Dtmf-pound.wav")),
-                         datafolder::workingFile(QStringLiteral("Dtmf-0.wav"))}));
-  EXPECT_EQ(log, QStringList(
-                     {QStringLiteral("session.sendDtmf 1"), QStringLiteral("session.sendDtmf *"),
-                      QStringLiteral("session.sendDtmf #"), QStringLiteral("session.sendDtmf 0")}));
-  EXPECT_TRUE(view.hangUpEnabled);
-  EXPECT_EQ(view.dialTooltip, QStringLiteral("Dial"));
-}
-
-TEST_F(DialerKeys, LineThatTakesNoNumberStillPlaysTheTone) {
-  session.acceptsNumber = false;
-  keyboard.keyPressed(typed(QStringLiteral("5")));
-  EXPECT_TRUE(view.number.isEmpty());
-  EXPECT_EQ(fakes.sound.played.size(), 1);
-}
-
-TEST_F(DialerKeys, OtherCharactersAreSwallowed) {
-  for (const QString& text : {QStringLiteral("a"), QStringLiteral("."), QStringLiteral("+")})
+// Typed characters and backspace are call control's: the filter takes them
+// away from the focused control and hands them on as they are.
+TEST_F(DialerKeys, CharactersAndBackspaceGoToCallControl) {
+  for (const QString& text : {QStringLiteral("1"), QStringLiteral("#"), QStringLiteral("a")})
     EXPECT_TRUE(keyboard.keyPressed(typed(text)));
-  EXPECT_TRUE(view.number.isEmpty());
-  EXPECT_TRUE(fakes.sound.played.isEmpty());
+  EXPECT_TRUE(keyboard.keyPressed(key(Qt::Key_Backspace)));
+  EXPECT_EQ(log, (QStringList{QStringLiteral("session.keyCharacter 1"),
+                              QStringLiteral("session.keyCharacter #"),
+                              QStringLiteral("session.keyCharacter a"),
+                              QStringLiteral("session.keyCharacter backspace")}));
 }
 
 TEST_F(DialerKeys, KeysWithoutTextReachTheControls) {
   EXPECT_FALSE(keyboard.keyPressed(key(Qt::Key_Left)));
   EXPECT_FALSE(keyboard.keyPressed(key(Qt::Key_Tab)));
-}
-
-TEST_F(DialerKeys, TwentySixthDigitIsRefusedAndBackspaceStillWorks) {
-  view.number = QString(25, QLatin1Char('7'));
-  EXPECT_TRUE(keyboard.keyPressed(typed(QStringLiteral("8"))));
-  EXPECT_EQ(view.number, QString(25, QLatin1Char('7')));
-  EXPECT_EQ(log, QStringList({QStringLiteral("view.hideSideWindows"),
-                              QStringLiteral("message You can enter upto 25 digits")}));
-  EXPECT_TRUE(fakes.sound.played.isEmpty());
-
-  EXPECT_TRUE(keyboard.keyPressed(key(Qt::Key_Backspace)));
-  EXPECT_EQ(view.number, QString(24, QLatin1Char('7')));
-  EXPECT_TRUE(keyboard.keyPressed(typed(QStringLiteral("8"))));
-  EXPECT_EQ(view.number.size(), 25);
-}
-
-TEST_F(DialerKeys, DotIsExemptFromTheLimitButNotTyped) {
-  view.number = QString(25, QLatin1Char('7'));
-  EXPECT_TRUE(keyboard.keyPressed(typed(QStringLiteral("."))));
   EXPECT_TRUE(log.isEmpty());
 }
-
-struct BackspaceCase {
-  const char* before;
-  bool canRedial;
-  const char* after;
-  const char* tooltip;
-};
-
-class Backspace : public LogicFixture, public ::testing::WithParamInterface<BackspaceCase> {};
-
-TEST_P(Backspace, RemovesTheLastDigitAndSetsTheDialTooltip) {
-  view.number = QString::fromUtf8(GetParam().before);
-  session.canRedial = GetParam().canRedial;
-  EXPECT_TRUE(keyboard.keyPressed(key(Qt::Key_Backspace)));
-  EXPECT_EQ(view.number, QString::fromUtf8(GetParam().after));
-  EXPECT_EQ(view.dialTooltip, QString::fromUtf8(GetParam().tooltip));
-  EXPECT_TRUE(view.hangUpEnabled);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, Backspace,
-                         ::testing::Values(BackspaceCase{"12", true, "1", "Dial"},
-                                           BackspaceCase{"1", true, "", "ReDial"},
-                                           BackspaceCase{"1", false, "", "Dial"},
-                                           BackspaceCase{"", true, "", "ReDial"}));
 
 }  // namespace

@@ -49,5 +49,5 @@ class LogicFixture : public ::testing::Test {
   QuitSequence quit{view, session, popups};
   MainCommands commands{view, session, fakes.shell, popups, quit};
   NewSignIn newSignIn{view, session, popups};
-  KeyboardFilter keyboard{view, session, fakes.sound, popups, quit};
+  KeyboardFilter keyboard{view, session, popups, quit};
 };

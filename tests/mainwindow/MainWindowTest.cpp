@@ -194,31 +194,6 @@ TEST_F(MainWindowTest, WorksWithoutANotificationArea) {
   EXPECT_TRUE(window.isVisible());
 }
 
-TEST_F(MainWindowTest, TypedDigitsFillTheNumber) {
-  start();
-  QTest::keyClicks(focus(), QStringLiteral("12#x*"));
-  EXPECT_EQ(labelText(1016), QStringLiteral("12#*"));
-  QTest::keyClick(focus(), Qt::Key_Backspace);
-  EXPECT_EQ(labelText(1016), QStringLiteral("12#"));
-  EXPECT_EQ(fakes.sound.played.size(), 4);
-}
-
-TEST_F(MainWindowTest, TwentySixthDigitIsRefused) {
-  start();
-  QTest::keyClicks(focus(), QString(25, QLatin1Char('9')));
-  QTest::keyClick(focus(), Qt::Key_1);
-  EXPECT_EQ(labelText(1016), QString(25, QLatin1Char('9')));
-  EXPECT_EQ(fakes.messages.shown, QStringList({QStringLiteral("You can enter upto 25 digits")}));
-  QTest::keyClick(focus(), Qt::Key_Backspace);
-  EXPECT_EQ(labelText(1016).size(), 24);
-}
-
-TEST_F(MainWindowTest, F3ChecksLineThreeOnly) {
-  start();
-  QTest::keyClick(focus(), Qt::Key_F3);
-  for (int id = 1018; id <= 1023; ++id) EXPECT_EQ(button(id)->isChecked(), id == 1020) << id;
-}
-
 TEST_F(MainWindowTest, CloseDuringACallOnlyAsksToDisconnect) {
   start();
   session.lineHasCall = true;

@@ -26,7 +26,6 @@ class NullSessionView : public PhoneSessionView {
   void setHeaderText(const QString&) override {}
   void setFooterText(const QString&) override {}
   void refreshCallRecords() override {}
-  void setNumberText(const QString&) override {}
   void closeMainWindow() override {}
 };
 
