@@ -1,8 +1,9 @@
-// Feeds arbitrary bytes to the archive reader and the saved sign-in decoder:
+// Feeds arbitrary bytes to the archive reader and the data file decoders:
 // neither may crash, read past the input or allocate from an unchecked length.
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/CodecPriorities.h"
 #include "platform/Archive.h"
 #include "signin/SavedLogin.h"
 
@@ -16,5 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     reader.readInt32(number);
   }
   savedlogin::decode(bytes);
+  codecpriorities::decode(bytes);
   return 0;
 }
