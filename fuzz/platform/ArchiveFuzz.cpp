@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to the archive reader and the data file decoders:
-// neither may crash, read past the input or allocate from an unchecked length.
+// none may crash, read past the input or allocate from an unchecked length.
 #include <cstddef>
 #include <cstdint>
 
