@@ -7,7 +7,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "FakeEngineControl.h"
+#include "FakeEngineTest.h"
 #include "app/DesktopMainSession.h"
 #include "app/PhoneSession.h"
 #include "calls/CallControl.h"
@@ -44,20 +44,14 @@ QString labelText(QWidget& window, int id) {
   return QStringLiteral("<missing>");
 }
 
-class MainWindowStart : public ::testing::Test {
+class MainWindowStart : public FakeEngineTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(engine.load(QString::fromUtf8(FakeEngineControl::libraryPath())));
-    fake.reset();
-    datafolder::create();
-    datafolder::createMissingFiles();
+    FakeEngineTest::SetUp();
     savedlogin::write(datafolder::filePath(datafolder::kAccountFile), saved);
     phone.adopt({saved, true, std::nullopt});
   }
 
-  TempDataHome home;
-  EngineLibrary engine;
-  FakeEngineControl fake;
   FakeServices fakes;
   ScriptedProvisioning provisioning;
   NullSessionView phoneView;

@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 
-#include "FakeEngineControl.h"
+#include "FakeEngineTest.h"
 #include "app/PhoneSession.h"
 #include "engine/EngineLibrary.h"
 #include "platform/DataFolder.h"
@@ -25,14 +25,8 @@ class RecordingView : public PhoneSessionView {
   int closes = 0;
 };
 
-class PhoneSessionTest : public ::testing::Test {
+class PhoneSessionTest : public FakeEngineTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(engine.load(QString::fromUtf8(FakeEngineControl::libraryPath())));
-    fake.reset();
-    datafolder::create();
-    datafolder::createMissingFiles();
-  }
   void startFromSavedLogin() {
     savedlogin::write(accountFile(), saved);
     session.adopt({saved, true, std::nullopt});
@@ -44,9 +38,6 @@ class PhoneSessionTest : public ::testing::Test {
   }
   static QString accountFile() { return datafolder::filePath(datafolder::kAccountFile); }
 
-  TempDataHome home;
-  EngineLibrary engine;
-  FakeEngineControl fake;
   FakeServices fakes;
   ScriptedProvisioning provisioning;
   RecordingView view;

@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-#include "FakeEngineControl.h"
+#include "FakeEngineTest.h"
 #include "engine/CodecPriorities.h"
 #include "engine/EngineLibrary.h"
 #include "engine/EngineStarter.h"
@@ -32,13 +32,10 @@ Calls matching(const Calls& calls, const std::string& prefix) {
   return result;
 }
 
-class EngineStarterTest : public ::testing::Test {
+class EngineStarterTest : public FakeEngineTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(engine.load(QString::fromUtf8(FakeEngineControl::libraryPath())));
-    fake.reset();
-    datafolder::create();
-    datafolder::createMissingFiles();
+    FakeEngineTest::SetUp();
     session.login = {1, QString(), QStringLiteral("alice"), QStringLiteral("pw")};
   }
   Calls start() {
@@ -47,9 +44,6 @@ class EngineStarterTest : public ::testing::Test {
     return fake.calls();
   }
 
-  TempDataHome home;
-  EngineLibrary engine;
-  FakeEngineControl fake;
   RegistrationState state;
   ScriptedProvisioning provisioning;
   RecordingStartView view;

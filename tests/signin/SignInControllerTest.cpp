@@ -2,7 +2,7 @@
 
 #include <QTimer>
 
-#include "FakeEngineControl.h"
+#include "FakeEngineTest.h"
 #include "app/PhoneSession.h"
 #include "engine/EngineLibrary.h"
 #include "platform/DataFolder.h"
@@ -40,13 +40,10 @@ class FakeSignInView : public SignInView {
   std::optional<Result> result;
 };
 
-class SignInControllerTest : public ::testing::Test {
+class SignInControllerTest : public FakeEngineTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(engine.load(QString::fromUtf8(FakeEngineControl::libraryPath())));
-    fake.reset();
-    datafolder::create();
-    datafolder::createMissingFiles();
+    FakeEngineTest::SetUp();
     session.setActiveSignIn(&controller);
     controller.open(SavedLogin{0, QString(), QStringLiteral("alice"), QString()});
     view.pass = QStringLiteral("secret");
@@ -56,9 +53,6 @@ class SignInControllerTest : public ::testing::Test {
     QTimer::singleShot(100, [this, status] { fake.fireRegistration(7, status); });
   }
 
-  TempDataHome home;
-  EngineLibrary engine;
-  FakeEngineControl fake;
   FakeServices fakes;
   ScriptedProvisioning provisioning;
   NullSessionView sessionView;
