@@ -20,10 +20,10 @@ class StandInSession : public MainWindowSession {
   QString myAccountAddress() const override { return QStringLiteral("http://127.0.0.1/"); }
   bool currentLineHasCall() const override { return false; }
   bool currentLineBusy() const override { return false; }
-  bool currentLineAcceptsNumber() const override { return true; }
-  bool currentLineCanRedial() const override { return false; }
   void dialOrHangUp() override {}
-  void sendDtmf(QChar) override {}
+  void functionKey(int) override {}
+  void keyCharacter(QChar) override {}
+  void callCommand(int) override {}
   void prepareReSignIn() override {}
   bool reSignInFailed() const override { return false; }
   void runReSignInWindow() override {}
