@@ -120,7 +120,8 @@ void Kamailio::start() {
   const std::string cfgPath = m_dir + "/kamailio.cfg";
   std::ofstream(cfgPath) << cfg;
   const int log = ::open((m_dir + "/kamailio.log").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-  m_pid = spawn({"kamailio", "-f", cfgPath, "-DD", "-E", "-m", "64", "-M", "8", "-Y", m_dir, "-P",
+  // setpriv: Kamailio dies with this process even when it is killed.
+  m_pid = spawn({"setpriv", "--pdeathsig", "KILL", "--", "kamailio", "-f", cfgPath, "-DD", "-E", "-m", "64", "-M", "8", "-Y", m_dir, "-P",
                  m_dir + "/kamailio.pid"},
                 -1, log, log, true);
   ::close(log);
