@@ -205,6 +205,7 @@ namespace {
 Events g_events;
 int onReg(int account, int status) {
   g_events.add("reg " + std::to_string(account) + " " + std::to_string(status));
+  if (Engine::get().regHook) Engine::get().regHook(account, status);
   return 1;
 }
 int onState(int call, int state) {
