@@ -228,6 +228,9 @@ int onHold(int value) {
 }  // namespace
 
 Engine::Engine() {
+  // The engine next to the library is found by dladdr; tests name it anyway.
+  ::setenv("KESTROVIA_ENGINE_PATH", KESTROVIA_ENGINE_FILE, 0);
+  ::setenv("KESTROVIA_ENGINE_FILE_AUDIO", "1", 0);
   const char* path = std::getenv("KESTROVIA_LIBRARY_PATH");
   handle = ::dlopen(path ? path : KESTROVIA_LIBRARY_FILE, RTLD_NOW | RTLD_LOCAL);
   if (!handle) fail(std::string("dlopen: ") + ::dlerror());
