@@ -54,10 +54,15 @@ class Child {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, in[0], 0);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    const int devnull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    const int devnull = ::open(std::getenv("BENCH_CHILD_STDERR") ? "/dev/stderr" : "/dev/null", O_WRONLY | O_CLOEXEC);
     posix_spawn_file_actions_adddup2(&actions, devnull, 2);
     std::vector<std::string> envStrings;
-    for (char** e = environ; *e; ++e) envStrings.push_back(*e);
+    for (char** e = environ; *e; ++e) {
+      const std::string entry = *e;
+      bool replaced = false;
+      for (const auto& o : env) replaced |= entry.compare(0, o.find('=') + 1, o, 0, o.find('=') + 1) == 0;
+      if (!replaced) envStrings.push_back(entry);
+    }
     for (const auto& e : env) envStrings.push_back(e);
     std::vector<char*> envp, argv;
     for (auto& e : envStrings) envp.push_back(e.data());
@@ -89,9 +94,11 @@ class Child {
           if (nl > 0) lines.add(buffer.substr(0, nl));
           buffer.erase(0, nl + 1);
         }
-        if (buffer.size() > 200) {
+        // baresip's status line has no end: pass it on in pieces that
+        // overlap, so a word is never cut in two.
+        if (buffer.size() > 400) {
           lines.add(buffer);
-          buffer.clear();
+          buffer.erase(0, buffer.size() - 64);
         }
       }
     });
@@ -133,6 +140,16 @@ long rssKb(pid_t pid) {
   for (std::string line; std::getline(status, line);)
     if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
   return 0;
+}
+
+// Private (not shared with other processes) resident memory, in kB.
+long privateKb(pid_t pid) {
+  std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
+  long total = 0;
+  for (std::string line; std::getline(rollup, line);)
+    if (line.rfind("Private_Clean:", 0) == 0 || line.rfind("Private_Dirty:", 0) == 0)
+      total += std::atol(line.c_str() + line.find(':') + 1);
+  return total;
 }
 
 long cpuTicks(pid_t pid) {
@@ -206,15 +223,25 @@ struct Linphonec {
         << "[auth_info_0]\nusername=" << user << "\npasswd=" << user << "-pw\ndomain=127.0.0.1\n";
   }
   std::unique_ptr<Child> start() {
-    return std::make_unique<Child>(std::vector<std::string>{"linphonec", "-S", "-c", dir + "/rc"},
-                                   std::vector<std::string>{"HOME=" + dir});
+    // stdbuf: linphonec's standard output is block-buffered on a pipe.
+    std::vector<std::string> args{"stdbuf", "-oL", "linphonec", "-S", "-c", dir + "/rc"};
+    if (const char* log = std::getenv("BENCH_LINPHONEC_LOG")) args.insert(args.end(), {"-d", "6", "-l", log});
+    return std::make_unique<Child>(args,
+                                   std::vector<std::string>{"HOME=" + dir, "XDG_DATA_HOME=" + dir + "/.local/share",
+                                                            "XDG_CONFIG_HOME=" + dir + "/.config"});
   }
   // Polls "status register" until registered; returns ms from process start, or NaN.
+  // One question at a time: linphonec answers one command per main-loop turn,
+  // and questions faster than every 25 ms keep it from registering at all
+  // (so its figure is ±25 ms).
   static double waitRegistered(Child& c) {
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < 400; ++i) {
       const int from = c.lines.size();
       c.send("status register");
-      if (c.waitContains("registered,", 5ms, from) >= 0) return ms(Clock::now() - c.started);
+      const int at = c.waitContains("registered", 1s, from);
+      if (at >= 0 && c.lines.lines()[static_cast<std::size_t>(at)].find("registered,") != std::string::npos)
+        return ms(Clock::now() - c.started);
+      std::this_thread::sleep_for(25ms);  // faster polling starves its main loop
     }
     return NAN;
   }
@@ -222,7 +249,7 @@ struct Linphonec {
 };
 
 struct Row {
-  double startTo200 = NAN, startTo200Min = NAN, callTo5 = NAN, idleRssMb = NAN, idleCpu = NAN,
+  double startTo200 = NAN, startTo200Min = NAN, callTo5 = NAN, idleRssMb = NAN, idlePrivateMb = NAN, idleCpu = NAN,
          rssFirstMb = NAN, rssLastMb = NAN, roundTripUs = NAN, inProcessTo200 = NAN;
 };
 
@@ -279,16 +306,23 @@ int main(int argc, char** argv) {
         Linphonec dave(*server, "dave");
         auto c = dave.start();
         l.push_back(Linphonec::waitRegistered(*c));
+        if (std::isnan(l.back()))
+          for (const auto& x : c->lines.lines()) std::fprintf(stderr, "  linphonec: %s\n", x.c_str());
         c->send("quit");
         c->stop();
       }
     }
     rows["Kestrovia"].startTo200 = median(k);
-    rows["Kestrovia"].startTo200Min = k.empty() ? NAN : *std::min_element(k.begin(), k.end());
+    auto best = [](std::vector<double> v) {
+      std::erase_if(v, [](double x) { return std::isnan(x); });
+      return v.empty() ? NAN : *std::min_element(v.begin(), v.end());
+    };
+    std::erase_if(l, [](double x) { return std::isnan(x); });
+    rows["Kestrovia"].startTo200Min = best(k);
     rows["baresip"].startTo200 = median(b);
-    rows["baresip"].startTo200Min = b.empty() ? NAN : *std::min_element(b.begin(), b.end());
+    rows["baresip"].startTo200Min = best(b);
     rows["linphonec"].startTo200 = median(l);
-    rows["linphonec"].startTo200Min = l.empty() ? NAN : *std::min_element(l.begin(), l.end());
+    rows["linphonec"].startTo200Min = best(l);
   }
 
   // In this process: dlopen -> dll_init -> REGISTER 200.
@@ -319,8 +353,10 @@ int main(int argc, char** argv) {
       const int call = engine.dll_makeCall(account, target.c_str());
       if (ev.waitFor("state " + std::to_string(call) + " 5", 5s, from) < 0) { std::fprintf(stderr, "bench: Kestrovia call %d failed\n", i); break; }
       t.push_back(ms(Clock::now() - t0));
+      if ((i + 1) % 50 == 0) std::fprintf(stderr, "bench: Kestrovia %d calls\n", i + 1);
       engine.dll_releaseCall(call);
-      ev.waitFor("state " + std::to_string(call) + " 6", 5s, from);
+      if (ev.waitFor("state " + std::to_string(call) + " 6", 5s, from) < 0)
+        std::fprintf(stderr, "bench: Kestrovia call %d did not end in 5 s\n", i);
       const double rss = (rssKb(enginePidValue) + rssKb(::getpid())) / 1024.0;
       if (i == 0) row.rssFirstMb = rss;
       row.rssLastMb = rss;
@@ -337,7 +373,11 @@ int main(int argc, char** argv) {
         const int from = c->lines.size();
         const auto t0 = Clock::now();
         udpSend(erin.consPort, "/dial " + target + "\n");
-        if (c->waitContains("Call established", 5s, from) < 0) { std::fprintf(stderr, "bench: baresip call %d failed\n", i); break; }
+        if (c->waitContains("Call established", 5s, from) < 0) {
+          std::fprintf(stderr, "bench: baresip call %d failed\n", i);
+          for (const auto& l : c->lines.lines()) std::fprintf(stderr, "  baresip: %s\n", l.c_str());
+          break;
+        }
         t.push_back(ms(Clock::now() - t0));
         udpSend(erin.consPort, "/hangup\n");
         c->waitContains("terminated", 5s, from);
@@ -397,6 +437,9 @@ int main(int argc, char** argv) {
     rows["linphonec"].idleCpu = 100.0 * (cpuTicks(l->pid) - l0) / hz / seconds;
     rows["Kestrovia"].idleRssMb = (rssKb(peer.pid) + rssKb(engineOfPeer)) / 1024.0;
     std::fprintf(stderr, "bench: Kestrovia idle RSS: host process %.1f MB + engine %.1f MB\n", rssKb(peer.pid) / 1024.0, rssKb(engineOfPeer) / 1024.0);
+    rows["Kestrovia"].idlePrivateMb = (privateKb(peer.pid) + privateKb(engineOfPeer)) / 1024.0;
+    rows["baresip"].idlePrivateMb = privateKb(b->pid) / 1024.0;
+    rows["linphonec"].idlePrivateMb = privateKb(l->pid) / 1024.0;
     rows["baresip"].idleRssMb = rssKb(b->pid) / 1024.0;
     rows["linphonec"].idleRssMb = rssKb(l->pid) / 1024.0;
     peer.send("quit");
@@ -419,6 +462,7 @@ int main(int argc, char** argv) {
   std::printf("| library load (dlopen+dll_init) to 200, in process (ms) | %s | | | | |\n", fmt(k.inProcessTo200).c_str());
   line("dial to connected, median (ms)", k.callTo5, b.callTo5, l.callTo5, "%.1f");
   line("idle RSS, all processes (MB)", k.idleRssMb, b.idleRssMb, l.idleRssMb, "%.1f");
+  line("idle private memory, all processes (MB)", k.idlePrivateMb, b.idlePrivateMb, l.idlePrivateMb, "%.1f");
   line("idle CPU over the window (%)", k.idleCpu, b.idleCpu, l.idleCpu, "%.3f");
   line("RSS after the first call (MB)", k.rssFirstMb, b.rssFirstMb, l.rssFirstMb, "%.1f");
   line("RSS after the last call (MB)", k.rssLastMb, b.rssLastMb, l.rssLastMb, "%.1f");

@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <dirent.h>
+#include <malloc.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -867,6 +868,11 @@ void Engine::callStateChanged(LinphoneCall* call, LinphoneCallState state) {
       if (!entry->recordFile.empty()) ::unlink(entry->recordFile.c_str());
       linphone_call_unref(entry->call);
       m_calls.erase(entry->id);
+      // The program keeps its own call log: do not let liblinphone's grow.
+      if (m_calls.empty()) {
+        linphone_core_clear_call_logs(m_core);
+        ::malloc_trim(0);  // hand the call's buffers back: the idle engine stays small
+      }
       break;
     }
     default:

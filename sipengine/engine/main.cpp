@@ -2,6 +2,7 @@
 // pair on descriptor N; ends when that socket closes.
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <linphone/logging.h>
 #include <signal.h>
 
@@ -23,6 +24,9 @@ int main(int argc, char** argv) {
   }
   ::fcntl(fd, F_SETFD, FD_CLOEXEC);
   ::signal(SIGPIPE, SIG_IGN);
+  // Media threads come and go with every call; few malloc arenas keep the
+  // memory of a long-running engine flat.
+  ::mallopt(M_ARENA_MAX, 2);
   linphone_logging_service_set_log_level(linphone_logging_service_get(),
                                          std::getenv("KESTROVIA_ENGINE_DEBUG") ? LinphoneLogLevelMessage
                                                                               : LinphoneLogLevelFatal);

@@ -183,7 +183,8 @@ void EngineClient::init(int size, int sprt) {
   }
   m_initialized = true;
   m_stopping = false;
-  m_reader = std::thread([this] { readerLoop(); });
+  const std::uint64_t generation = ++m_readerGeneration;
+  m_reader = std::thread([this, generation] { readerLoop(generation); });
   m_readerId = m_reader.get_id();
 }
 
@@ -195,6 +196,35 @@ void EngineClient::shutdown() {
   const pid_t pid = m_pid;
   if (m_fd >= 0) sendLocked(Request::Shutdown, ++m_sequence, {});
   m_changed.notify_all();
+  if (std::this_thread::get_id() == m_readerId) {
+    // Called from a callback: the reader is this thread and cannot watch
+    // the socket close. End the engine here; the reader leaves when the
+    // callback returns.
+    lock.unlock();
+    bool ended = pid <= 0;
+    for (int i = 0; i < 300 && !ended; ++i) {
+      ended = ::waitpid(pid, nullptr, WNOHANG) == pid;
+      if (!ended) std::this_thread::sleep_for(10ms);
+    }
+    if (!ended) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+    }
+    lock.lock();
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
+    m_pid = -1;
+    ++m_readerGeneration;
+    if (m_reader.joinable()) m_reader.detach();
+    m_readerId = {};
+    m_accounts.clear();
+    m_calls.clear();
+    m_codecPriorities.clear();
+    m_replies.clear();
+    m_sipEncryption = m_rtpEncryption = false;
+    m_stopping = false;
+    return;
+  }
   // The engine un-registers and exits; the reader sees the socket close.
   if (!m_changed.wait_for(lock, 3s, [&] { return m_fd < 0; })) {
     logf("the engine process did not end within 3 s; killing it");
@@ -203,14 +233,8 @@ void EngineClient::shutdown() {
     m_changed.wait_for(lock, 2s, [&] { return m_fd < 0; });
   }
   std::thread reader = std::move(m_reader);
-  const bool onReader = std::this_thread::get_id() == m_readerId;
   lock.unlock();
-  if (reader.joinable()) {
-    if (onReader)
-      reader.detach();
-    else
-      reader.join();
-  }
+  if (reader.joinable()) reader.join();
   lock.lock();
   m_readerId = {};
   m_accounts.clear();
@@ -221,14 +245,14 @@ void EngineClient::shutdown() {
   m_stopping = false;
 }
 
-void EngineClient::readerLoop() {
-  { std::lock_guard lock(m_mutex); }  // wait until init has finished
+void EngineClient::readerLoop(std::uint64_t generation) {
   protocol::FrameReader frames;
   char buffer[16384];
   for (;;) {
     int fd;
     {
-      std::lock_guard lock(m_mutex);
+      std::lock_guard lock(m_mutex);  // (also waits until init has finished)
+      if (m_readerGeneration != generation) return;  // shut down from a callback
       fd = m_fd;
     }
     const ssize_t n = fd >= 0 ? ::recv(fd, buffer, sizeof buffer, 0) : 0;
@@ -249,6 +273,8 @@ void EngineClient::readerLoop() {
           dispatch(*message);
         else
           logf("dropped a malformed message from the engine process: %s", error.c_str());
+        std::lock_guard lock(m_mutex);
+        if (m_readerGeneration != generation) return;  // a callback shut the engine down
       }
       if (why.empty()) continue;
     } else {

@@ -63,7 +63,7 @@ class EngineClient {
   // Sends and, unless called on the reader thread, waits for the reply.
   std::optional<int> request(protocol::Request type, std::vector<protocol::Field> fields,
                              std::chrono::milliseconds timeout);
-  void readerLoop();
+  void readerLoop(std::uint64_t generation);
   void dispatch(const protocol::Message& message);
   void engineLost(const std::string& why);
   static std::string enginePath();
@@ -76,6 +76,7 @@ class EngineClient {
   pid_t m_pid = -1;
   std::thread m_reader;
   std::thread::id m_readerId;
+  std::uint64_t m_readerGeneration = 0;  // a reader whose number is not this one leaves
   std::uint32_t m_sequence = 0;
   std::map<std::uint32_t, std::optional<int>> m_replies;  // awaited replies
   std::map<std::uint32_t, std::vector<std::string>> m_codecReplies;

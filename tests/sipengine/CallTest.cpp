@@ -364,11 +364,15 @@ TEST_F(Calls, ReleaseInEveryState) {
   ASSERT_GE(events.waitFor("hold " + std::to_string(call), 5s, m_from), 0);
   hangUp(call);
   // Incoming (rejected) and answering.
+  const int daveFrom = s_dave->events().size();
   s_dave->command("call " + s_server->uri("alice"));
   call = callIdOf(events, "incoming ", "", events.size());
   ASSERT_GT(call, 0);
   engine.dll_releaseCall(call);
   EXPECT_GE(events.waitFor(stateLine(call, 6), 8s, m_from), 0);
+  // liblinphone refuses a second call to an address while the first is still ending.
+  EXPECT_GE(callIdOf(s_dave->events(), "state ", " 6", daveFrom), 0);
+  std::this_thread::sleep_for(200ms);
   const int from = events.size();
   s_dave->command("call " + s_server->uri("alice"));
   call = callIdOf(events, "incoming ", "", from);

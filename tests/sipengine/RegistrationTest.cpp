@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <thread>
 #include <filesystem>
 
 #include "SipTestSupport.h"
@@ -84,6 +86,26 @@ TEST_F(Registration, ShutdownTwiceThenInitAgainRegisters) {
   events.clear();
   account = engine.signIn(server(), "bob");
   EXPECT_GE(events.waitFor("reg " + std::to_string(account) + " 200", 5s), 0);
+}
+
+TEST_F(Registration, ShutdownAndInitFromInsideACallback) {
+  std::atomic<int> phase{0};
+  engine.regHook = [&](int, int status) {
+    if (status != 200) return;
+    if (phase == 0) {
+      engine.dll_shutdown();  // from the library's own reader thread
+      phase = 1;
+    }
+  };
+  const int account = engine.signIn(server(), "alice");
+  ASSERT_GE(events.waitFor("reg " + std::to_string(account) + " 200", 5s), 0);
+  for (int i = 0; i < 300 && phase == 0; ++i) std::this_thread::sleep_for(10ms);
+  engine.regHook = nullptr;
+  EXPECT_EQ(phase, 1);
+  EXPECT_EQ(enginePid(), -1);
+  events.clear();
+  const int again = engine.signIn(server(), "alice");
+  EXPECT_GE(events.waitFor("reg " + std::to_string(again) + " 200", 5s), 0);
 }
 
 TEST_F(Registration, EngineFilesLiveUnderTheDataFolder) {

@@ -69,6 +69,7 @@ struct Engine {
   Events& events();
   void* handle = nullptr;
   bool autoAnswer = false;
+  std::function<void(int account, int status)> regHook;  // runs inside the registration callback
 #define KESTROVIA_FN(name) name##_fn name = nullptr;
   KESTROVIA_FN(onRegStateCallback)
   KESTROVIA_FN(dll_init)

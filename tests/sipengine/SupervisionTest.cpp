@@ -165,6 +165,7 @@ TEST(GarbledSocket, LibrarySurvivesAGarbledEngine) {
 }
 
 TEST(GarbledSocket, EngineSurvivesBadRequestsAndLeavesOnAGarbledStream) {
+  Engine::get();  // sets KESTROVIA_ENGINE_PATH when the environment does not
   int sv[2];
   ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, sv), 0);
   const pid_t pid = ::fork();
