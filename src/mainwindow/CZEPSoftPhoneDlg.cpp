@@ -120,38 +120,38 @@ void CZEPSoftPhoneDlg::buildNumberEntry() {
 }
 
 void CZEPSoftPhoneDlg::buildLabels() {
-  for (const LabelSpec& spec : labels()) {
-    auto* text = new CZEPLabel(spec.id, this);
-    text->setGeometry(spec.place);
-    text->setText(QString::fromUtf8(spec.text));
+  for (const LabelSpec& entry : labels()) {
+    auto* text = new CZEPLabel(entry.id, this);
+    text->setGeometry(entry.place);
+    text->setText(QString::fromUtf8(entry.text));
     QFont font = text->font();
-    font.setPixelSize(spec.pixelSize);
+    font.setPixelSize(entry.pixelSize);
     text->setFont(font);
-    if (spec.centred) text->setAlignment(Qt::AlignCenter);
-    m_labels[spec.id] = text;
+    if (entry.centred) text->setAlignment(Qt::AlignCenter);
+    m_labels[entry.id] = text;
   }
 }
 
 void CZEPSoftPhoneDlg::buildButtons() {
-  for (const ButtonSpec& spec : buttons()) {
-    auto* control = new CButtonST(spec.id, this);
-    control->setBitmaps(spec.normalImage, spec.hoverImage);
+  for (const ButtonSpec& entry : buttons()) {
+    auto* control = new CButtonST(entry.id, this);
+    control->setBitmaps(entry.normalImage, entry.hoverImage);
     control->sizeToContent();
-    control->move(spec.place.topLeft());
-    control->setText(QString::fromUtf8(spec.caption));
-    control->setTooltipText(QString::fromUtf8(spec.tooltip));
-    control->setCaptionShown(spec.captionShown);
+    control->move(entry.place.topLeft());
+    control->setText(QString::fromUtf8(entry.caption));
+    control->setTooltipText(QString::fromUtf8(entry.tooltip));
+    control->setCaptionShown(entry.captionShown);
     control->setColour(CButtonST::ColourSlot::ForegroundOut, QColor("#1f2d3d"));
     control->setColour(CButtonST::ColourSlot::ForegroundIn, QColor("#1b5e9e"));
     control->setColour(CButtonST::ColourSlot::ForegroundChecked, Qt::white);
     control->setFocusPolicy(Qt::NoFocus);
-    if (spec.checkedImage) {
+    if (entry.checkedImage) {
       control->setCheckBox(true);
-      control->setCheckedBitmap(spec.checkedImage);
+      control->setCheckedBitmap(entry.checkedImage);
     }
-    control->setVisible(!spec.hidden);
-    connect(control, &CButtonST::clicked, this, [this, id = spec.id] { onCommand(id); });
-    m_buttons[spec.id] = control;
+    control->setVisible(!entry.hidden);
+    connect(control, &CButtonST::clicked, this, [this, id = entry.id] { onCommand(id); });
+    m_buttons[entry.id] = control;
   }
 }
 
