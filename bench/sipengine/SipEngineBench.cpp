@@ -269,6 +269,7 @@ int main(int argc, char** argv) {
     else if (!std::strcmp(argv[i], "--idle-seconds")) idleSeconds = std::atoi(argv[++i]);
     else if (!std::strcmp(argv[i], "--runs")) runs = std::atoi(argv[++i]);
   }
+  ::signal(SIGPIPE, SIG_IGN);  // a child that ended must not end the benchmark
   g_dir = makeTempDir("kestrovia-bench");
   g_tone = g_dir + "/tone.wav";
   writeTone(g_tone);
