@@ -269,6 +269,7 @@ int main(int argc, char** argv) {
     else if (!std::strcmp(argv[i], "--idle-seconds")) idleSeconds = std::atoi(argv[++i]);
     else if (!std::strcmp(argv[i], "--runs")) runs = std::atoi(argv[++i]);
   }
+  ::signal(SIGPIPE, SIG_IGN);  // a child that ended must not end the benchmark
   g_dir = makeTempDir("kestrovia-bench");
   g_tone = g_dir + "/tone.wav";
   writeTone(g_tone);
@@ -346,14 +347,22 @@ int main(int argc, char** argv) {
     Row& row = rows["Kestrovia"];
     std::vector<double> t;
     Events& ev = engine.events();
-    const pid_t enginePidValue = enginePid();
+    pid_t enginePidValue = enginePid();
+    int recycled = 0;
     for (int i = 0; i < calls; ++i) {
+      std::this_thread::sleep_for(50ms);  // calls are not back to back (same pause for all three)
+      if (const pid_t now = enginePid(); now != enginePidValue && now > 0) {
+        enginePidValue = now;
+        ++recycled;
+      }
       const int from = ev.size();
       const auto t0 = Clock::now();
       const int call = engine.dll_makeCall(account, target.c_str());
       if (ev.waitFor("state " + std::to_string(call) + " 5", 5s, from) < 0) { std::fprintf(stderr, "bench: Kestrovia call %d failed\n", i); break; }
       t.push_back(ms(Clock::now() - t0));
-      if ((i + 1) % 50 == 0) std::fprintf(stderr, "bench: Kestrovia %d calls\n", i + 1);
+      if ((i + 1) % 50 == 0 || i == 0)
+        std::fprintf(stderr, "bench: Kestrovia %d calls, engine RSS %.1f MB, host RSS %.1f MB\n", i + 1,
+                     rssKb(enginePidValue) / 1024.0, rssKb(::getpid()) / 1024.0);
       engine.dll_releaseCall(call);
       if (ev.waitFor("state " + std::to_string(call) + " 6", 5s, from) < 0)
         std::fprintf(stderr, "bench: Kestrovia call %d did not end in 5 s\n", i);
@@ -362,6 +371,7 @@ int main(int argc, char** argv) {
       row.rssLastMb = rss;
     }
     row.callTo5 = median(t);
+    std::fprintf(stderr, "bench: the Kestrovia engine handed over to a fresh one %d times\n", recycled);
   }
   {
     Baresip erin(*server, "erin", false);
@@ -370,6 +380,8 @@ int main(int argc, char** argv) {
     if (c->waitContains("200 OK", 5s, 0) >= 0) {
       std::vector<double> t;
       for (int i = 0; i < calls; ++i) {
+        std::this_thread::sleep_for(50ms);
+      std::this_thread::sleep_for(50ms);  // calls are not back to back (same pause for all three)
         const int from = c->lines.size();
         const auto t0 = Clock::now();
         udpSend(erin.consPort, "/dial " + target + "\n");
@@ -380,7 +392,9 @@ int main(int argc, char** argv) {
         }
         t.push_back(ms(Clock::now() - t0));
         udpSend(erin.consPort, "/hangup\n");
-        c->waitContains("terminated", 5s, from);
+        // "call: terminate call ..." (its "terminated" line may come much later)
+        if (c->waitContains("terminate", 2s, from) < 0 && std::getenv("BENCH_DEBUG"))
+          for (const auto& l : c->lines.lines()) std::fprintf(stderr, "  baresip: %s\n", l.c_str());
         if (i == 0) row.rssFirstMb = rssKb(c->pid) / 1024.0;
         row.rssLastMb = rssKb(c->pid) / 1024.0;
       }
@@ -397,6 +411,8 @@ int main(int argc, char** argv) {
       c->send("play " + g_tone);
       std::vector<double> t;
       for (int i = 0; i < calls; ++i) {
+        std::this_thread::sleep_for(50ms);
+      std::this_thread::sleep_for(50ms);  // calls are not back to back (same pause for all three)
         const int from = c->lines.size();
         const auto t0 = Clock::now();
         c->send("call " + target);
@@ -406,6 +422,7 @@ int main(int argc, char** argv) {
         c->waitContains(" ended", 5s, from);
         if (i == 0) row.rssFirstMb = rssKb(c->pid) / 1024.0;
         row.rssLastMb = rssKb(c->pid) / 1024.0;
+        if ((i + 1) % 50 == 0) std::fprintf(stderr, "bench: linphonec %d calls, RSS %.1f MB\n", i + 1, row.rssLastMb);
       }
       row.callTo5 = median(t);
     }

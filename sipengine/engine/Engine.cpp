@@ -154,6 +154,9 @@ Engine::Engine(int fd) : m_fd(fd) {
   m_toneFile = m_dataDir + "/tone-8k.wav";
   writeToneFile(m_toneFile);
   m_lastActivity = Clock::now();
+  if (const char* kb = std::getenv("KESTROVIA_ENGINE_RECYCLE_KB"); kb && std::atol(kb) > 0) m_recycleKb = std::atol(kb);
+  // Tests: hand over after this many calls whatever the memory.
+  if (const char* n = std::getenv("KESTROVIA_ENGINE_RECYCLE_AFTER_CALLS")) m_recycleAfterCalls = std::atoi(n);
 }
 
 void Engine::send(Event type, std::vector<Field> fields, std::uint32_t sequence) {
@@ -217,6 +220,29 @@ int Engine::run() {
     if (m_core) {
       linphone_core_iterate(m_core);
       checkRegistrationTimeouts();
+      if (m_callsEnded > 0 && m_calls.empty() && linphone_core_get_calls_nb(m_core) == 0) {
+        // Idle after calls: the program keeps its own call log, and the
+        // calls' buffers go back to the system.
+        m_callsEnded = 0;
+        linphone_core_clear_call_logs(m_core);
+        ::malloc_trim(0);
+        // liblinphone 5.1 keeps ~47 KB per call (linphonec grows alike): once
+        // that adds up, an idle engine un-registers and hands over to a fresh
+        // one, which the library starts and registers at once. The baseline
+        // is taken after the first call (media set-up is then in place).
+        if (m_baselineRssKb == 0)
+          m_baselineRssKb = rssKb();
+        else if (rssKb() - m_baselineRssKb > m_recycleKb)
+          m_recycle = true;
+        if (m_recycleAfterCalls > 0 && m_totalCallsEnded >= m_recycleAfterCalls) m_recycle = true;
+      }
+      if (m_recycle && m_calls.empty() && linphone_core_get_calls_nb(m_core) == 0) {
+        logf("memory grew by %ld kB since the first call; handing over to a fresh engine",
+             rssKb() - m_baselineRssKb);
+        endCallsAndUnregister();
+        ::close(m_fd);
+        ::_exit(protocol::kRecycleExitStatus);
+      }
     }
   }
   return 0;
@@ -763,7 +789,20 @@ void Engine::onRecordStop() {
   for (auto& [id, call] : m_calls) finishRecording(call);
 }
 
+long Engine::rssKb() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+  return 0;
+}
+
 void Engine::onShutdown() {
+  endCallsAndUnregister();
+  ::close(m_fd);
+  ::_exit(0);
+}
+
+void Engine::endCallsAndUnregister() {
   m_shuttingDown = true;
   if (m_core) {
     for (auto& [id, call] : m_calls)
@@ -788,8 +827,6 @@ void Engine::onShutdown() {
       std::this_thread::sleep_for(5ms);
     }
   }
-  ::close(m_fd);
-  ::_exit(0);
 }
 
 void Engine::onCallStateChanged(LinphoneCore*, LinphoneCall* call, LinphoneCallState state, const char*) {
@@ -869,10 +906,8 @@ void Engine::callStateChanged(LinphoneCall* call, LinphoneCallState state) {
       linphone_call_unref(entry->call);
       m_calls.erase(entry->id);
       // The program keeps its own call log: do not let liblinphone's grow.
-      if (m_calls.empty()) {
-        linphone_core_clear_call_logs(m_core);
-        ::malloc_trim(0);  // hand the call's buffers back: the idle engine stays small
-      }
+      ++m_callsEnded;
+      ++m_totalCallsEnded;
       break;
     }
     default:

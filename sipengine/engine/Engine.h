@@ -60,6 +60,8 @@ class Engine {
   void onCodecPriority(const protocol::Message& m);
   void onCodecs(const protocol::Message& m);
   void onShutdown();
+  void endCallsAndUnregister();
+  static long rssKb();
 
   // The core.
   bool ensureCore(const std::string& bindAddress);
@@ -98,6 +100,12 @@ class Engine {
   bool m_quit = false;
   bool m_warnedSipEncryption = false;
   bool m_soundCard = false;
+  long m_baselineRssKb = 0;   // after the first call
+  long m_recycleKb = 8192;    // growth that makes an idle engine hand over to a fresh one
+  bool m_recycle = false;
+  int m_callsEnded = 0;
+  int m_totalCallsEnded = 0;
+  int m_recycleAfterCalls = 0;
   std::set<std::string> m_warnedCodecs;
   int m_keepAliveSeconds = 0;
   std::vector<std::pair<std::string, int>> m_codecPriorities;

@@ -316,8 +316,12 @@ void EngineClient::engineLost(const std::string& why) {
   if (m_fd >= 0) ::close(m_fd);
   m_fd = -1;
   m_pid = -1;
-  logf("the engine process (pid %d) %s (%s); restarting it", static_cast<int>(pid),
-       describeExit(status).c_str(), why.c_str());
+  const bool recycled = WIFEXITED(status) && WEXITSTATUS(status) == protocol::kRecycleExitStatus;
+  if (recycled)
+    logf("the engine process (pid %d) handed over to a fresh one", static_cast<int>(pid));
+  else
+    logf("the engine process (pid %d) %s (%s); restarting it", static_cast<int>(pid),
+         describeExit(status).c_str(), why.c_str());
   for (auto& [sequence, reply] : m_replies)
     if (!reply) reply = -1;
   m_changed.notify_all();
@@ -330,8 +334,8 @@ void EngineClient::engineLost(const std::string& why) {
 
   const auto now = std::chrono::steady_clock::now();
   if (now - m_startedAt > 60s) m_deaths = 0;
-  auto delay = m_deaths == 0 ? 0s : std::chrono::seconds(std::min(60, 1 << std::min(m_deaths - 1, 6)));
-  ++m_deaths;
+  auto delay = m_deaths == 0 || recycled ? 0s : std::chrono::seconds(std::min(60, 1 << std::min(m_deaths - 1, 6)));
+  if (!recycled) ++m_deaths;
   for (;;) {
     if (delay > 0s) {
       logf("the engine process keeps ending; next start in %lld s",
@@ -345,6 +349,7 @@ void EngineClient::engineLost(const std::string& why) {
     delay = std::min<std::chrono::seconds>(60s, std::max<std::chrono::seconds>(1s, delay * 2));
   }
   replayLocked();
+  m_changed.notify_all();
 }
 
 void EngineClient::dispatch(const protocol::Message& message) {
@@ -454,7 +459,10 @@ void EngineClient::setEncryption(std::optional<bool> sip, std::optional<bool> rt
 int EngineClient::makeCall(int accountId, const std::string& uri) {
   int id;
   {
-    std::lock_guard lock(m_mutex);
+    std::unique_lock lock(m_mutex);
+    // While the engine restarts (a few tens of ms), wait for it rather than fail.
+    if (m_initialized && m_fd < 0 && std::this_thread::get_id() != m_readerId)
+      m_changed.wait_for(lock, 3s, [&] { return m_fd >= 0 || !m_initialized; });
     if (!running("dll_makeCall")) return -1;
     id = m_nextCallId;
     m_nextCallId = m_nextCallId % (kCallIdsPerGeneration - 1) + 1;

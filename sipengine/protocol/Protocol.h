@@ -24,6 +24,9 @@ inline constexpr std::uint8_t kProtocolVersion = 1;
 inline constexpr std::size_t kMaxPayload = 64 * 1024;
 inline constexpr std::size_t kMaxString = 4096;
 inline constexpr std::size_t kMaxFields = 32;
+// The engine's exit status when it leaves on purpose to be replaced by a
+// fresh one (memory grown by liblinphone): restarted at once, not a death.
+inline constexpr int kRecycleExitStatus = 75;
 
 // Requests, library -> engine.
 enum class Request : std::uint8_t {

@@ -293,6 +293,8 @@ int Engine::signIn(const Kamailio& server, const std::string& user, int sprt,
 // ---------------------------------------------------------------- Peer
 
 Peer::Peer(const Kamailio& server, const std::string& user, std::vector<std::string> extra) {
+  // A peer may be killed on purpose: writing to its pipe must not kill us.
+  ::signal(SIGPIPE, SIG_IGN);
   int in[2], out[2];
   if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) fail("pipe failed");
   m_dir = makeTempDir("kestrovia-peer");

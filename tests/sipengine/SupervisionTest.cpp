@@ -91,6 +91,32 @@ TEST_F(Supervision, RepeatedDeathsBackOff) {
   EXPECT_GE(std::chrono::steady_clock::now() - killed, 900ms);  // the second waits 1 s
 }
 
+TEST_F(Supervision, AnEngineThatGrewHandsOverAfterACall) {
+  // An engine that hands over after two calls (as after 8 MB of growth).
+  engine.dll_shutdown();
+  events.clear();
+  ::setenv("KESTROVIA_ENGINE_RECYCLE_AFTER_CALLS", "2", 1);
+  m_account = engine.signIn(*s_server, "alice", m_sipPort);
+  ::unsetenv("KESTROVIA_ENGINE_RECYCLE_AFTER_CALLS");
+  ASSERT_GE(events.waitFor(regOk(), 5s), 0);
+  const pid_t first = enginePid();
+  // The first call sets the engine's baseline; after the second it has grown.
+  std::vector<std::string> expected{regOk()};
+  for (int i = 0; i < 2; ++i) {
+    const int call = engine.dll_makeCall(m_account, s_server->uri("bob").c_str());
+    ASSERT_GE(events.waitFor("state " + std::to_string(call) + " 5", 5s), 0);
+    engine.dll_releaseCall(call);
+    EXPECT_GE(events.waitFor("state " + std::to_string(call) + " 6", 5s), 0);
+    for (int state : {1, 3, 5, 6}) expected.push_back("state " + std::to_string(call) + " " + std::to_string(state));
+  }
+  const int from = events.size();
+  EXPECT_GE(events.waitFor(regOk(), 5s, from), 0);
+  EXPECT_NE(enginePid(), first);
+  // The program saw its calls and one re-registration, nothing else.
+  expected.push_back(regOk());
+  EXPECT_EQ(events.lines(), expected);
+}
+
 TEST_F(Supervision, MalformedSipCostsAtMostAReRegistration) {
   const std::string host = "127.0.0.1:" + std::to_string(m_sipPort);
   auto request = [&](const std::string& method, const std::string& user, const std::string& extra,
