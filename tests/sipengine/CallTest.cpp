@@ -187,7 +187,7 @@ TEST_F(Calls, IncomingCallAnswered) {
   engine.dll_answerCall(call, 200);
   ASSERT_GE(events.waitFor(stateLine(call, 5), 5s, m_from), 0);
   hangUp(call);
-  // State 2 comes before the incoming-call callback (Part 3.1 places the call first).
+  // State 2 comes before the incoming-call callback: the program places the call on a line first.
   EXPECT_EQ(statesOf(events.lines(), call), (std::vector<int>{2, 4, 5, 6}));
   const auto lines = events.lines();
   int stateTwo = -1, incoming = -1;

@@ -322,8 +322,6 @@ Peer::Peer(const Kamailio& server, const std::string& user, std::vector<std::str
 }
 
 void Peer::command(const std::string& line) {
-  // A peer that a test has killed must not take this process with it.
-  ::signal(SIGPIPE, SIG_IGN);
   const std::string text = line + "\n";
   if (::write(m_in, text.data(), text.size()) < 0) std::fprintf(stderr, "siptest: peer write failed\n");
 }
