@@ -22,7 +22,6 @@ class EngineLibrary {
   // library). False when it cannot be loaded.
   bool load(const QString& path);
   bool isLoaded() const { return m_handle != nullptr; }
-  void* handle() const { return m_handle; }
   QString lastError() const { return m_lastError; }
 
   // Lookups in the order the engine start-up makes them.
