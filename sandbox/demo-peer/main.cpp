@@ -1,8 +1,11 @@
 // kestrovia-demo-peer: the sandbox's always-answering number.
 //
 //   kestrovia-demo-peer --library build/bin/Kestrovia.so --sip-port N
-//                       [--user 2000] [--password demo2000] [--call NUMBER]
+//                       [--user 2000] [--password demo2000] [--echo-seconds 3]
+//                       [--call NUMBER]
 //
+// Answers every call with an echo test: it records the caller for
+// --echo-seconds, plays that back, and again (0: no echo, a tone instead).
 // Prints "registered" once the SIP server accepted it; runs until SIGINT or
 // SIGTERM, then shuts the engine down. With --call it instead calls NUMBER,
 // hangs up two seconds after the answer and ends: 0 when the call connected
@@ -23,6 +26,7 @@ struct Options {
   std::string libraryPath;
   DemoPeer::Account account{"", "2000", "demo2000"};
   std::string callee;
+  int echoSeconds = 3;
 };
 
 constexpr int kRegistrationTimeoutMs = 10000;
@@ -44,6 +48,8 @@ Options parseArguments(int argc, char** argv) {
       options.account.password = value;
     } else if (option == "--call") {
       options.callee = value;
+    } else if (option == "--echo-seconds") {
+      options.echoSeconds = std::stoi(value);
     } else {
       throw std::invalid_argument("unknown option " + option);
     }
@@ -91,6 +97,7 @@ int main(int argc, char** argv) {
     Options options = parseArguments(argc, argv);
     // Headless: the sound card stays with the user's softphone.
     setenv("KESTROVIA_ENGINE_FILE_AUDIO", "1", 1);
+    setenv("KESTROVIA_ENGINE_ECHO_SECONDS", std::to_string(options.echoSeconds).c_str(), 1);
     sigset_t stopSignals = blockStopSignals();
     DemoPeer peer(options.libraryPath);
     int accountId = peer.start(options.account);

@@ -32,7 +32,7 @@ ServiceReply ProvisioningService::configuration() const {
   std::string reply =
       element("ip", m_settings.sipAddress) + element("registrarip", m_settings.sipAddress) +
       element("header", "Kestrovia sandbox: every call stays on this computer") +
-      element("footer", "Call 2000 for an answer") +
+      element("footer", "Call 2000 to hear yourself") +
       element("myaccounts", m_settings.callRecordsUrl) + element("oldkey", "sandbox") +
       element("newkey", "off") + element("vpn", m_settings.vpn ? "on" : "off") +
       element("prefix", "000-000-000") + element("size", "4") + element("rereg", "300") +

@@ -103,7 +103,7 @@ ServiceReply WebService::signUpPage() {
   return {200,
           page("Sign up",
                "<p>This is the local sandbox operator: no sign-up is needed. Sign in with one of "
-               "these demo accounts. Number 2000 answers every call.</p>\n" +
+               "these demo accounts. Number 2000 plays back what you say.</p>\n" +
                    demoAccountsTable()),
           "text/html"};
 }

@@ -20,6 +20,8 @@
 #include <fstream>
 #include <thread>
 
+#include "AudioFiles.h"
+
 namespace kestrovia {
 
 using namespace std::chrono_literals;
@@ -67,38 +69,11 @@ std::string dataDirectory() {
   return base + "/Kestrovia/engine";
 }
 
-// 8 kHz mono 16-bit: a tone that pulses, so a recording of it is clearly audio.
-void writeToneFile(const std::string& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0 && st.st_size > 44) return;
-  const int rate = 8000, seconds = 4;
-  std::vector<std::int16_t> samples(static_cast<std::size_t>(rate * seconds));
-  for (std::size_t i = 0; i < samples.size(); ++i) {
-    const double t = static_cast<double>(i) / rate;
-    const bool on = (i / (rate / 4)) % 2 == 0;
-    samples[i] = on ? static_cast<std::int16_t>(8000 * std::sin(2 * M_PI * 440 * t)) : 0;
-  }
-  const std::uint32_t dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
-  auto u32 = [](std::ofstream& out, std::uint32_t v) { out.write(reinterpret_cast<char*>(&v), 4); };
-  auto u16 = [](std::ofstream& out, std::uint16_t v) { out.write(reinterpret_cast<char*>(&v), 2); };
-  const std::string temporary = path + ".tmp" + std::to_string(::getpid());
-  {
-    std::ofstream out(temporary, std::ios::binary);
-    out.write("RIFF", 4);
-    u32(out, 36 + dataBytes);
-    out.write("WAVEfmt ", 8);
-    u32(out, 16);
-    u16(out, 1);
-    u16(out, 1);
-    u32(out, rate);
-    u32(out, rate * 2);
-    u16(out, 2);
-    u16(out, 16);
-    out.write("data", 4);
-    u32(out, dataBytes);
-    out.write(reinterpret_cast<const char*>(samples.data()), dataBytes);
-  }
-  std::rename(temporary.c_str(), path.c_str());
+// KESTROVIA_ENGINE_ECHO_SECONDS: the demo peer's echo turn; 0 when unset or invalid.
+int echoSeconds() {
+  const char* text = std::getenv("KESTROVIA_ENGINE_ECHO_SECONDS");
+  const int seconds = text ? std::atoi(text) : 0;
+  return std::clamp(seconds, 0, 60);
 }
 
 bool hasSoundCard() {
@@ -150,13 +125,25 @@ std::string codecId(const LinphonePayloadType* type) {
 Engine::Engine(int fd) : m_fd(fd) {
   g_engine = this;
   m_dataDir = dataDirectory();
-  if (!makeDirs(m_dataDir + "/rec")) logf("cannot create %s: %s", m_dataDir.c_str(), std::strerror(errno));
-  m_toneFile = m_dataDir + "/tone-8k.wav";
-  writeToneFile(m_toneFile);
+  if (!makeDirs(m_dataDir + "/rec"))
+    logf("cannot create %s: %s", m_dataDir.c_str(), std::strerror(errno));
+  if (const int seconds = echoSeconds(); seconds > 0) {
+    // The caller hears only their own voice, played back.
+    m_echo.emplace(std::chrono::seconds(seconds));
+    m_playFile = m_dataDir + "/silence-8k.wav";
+    writeSilenceFile(m_playFile);
+  } else if (const char* file = std::getenv("KESTROVIA_ENGINE_PLAY_FILE"); file && *file) {
+    m_playFile = file;  // tests: audio they can recognise
+  } else {
+    m_playFile = m_dataDir + "/tone-8k.wav";
+    writeToneFile(m_playFile);
+  }
   m_lastActivity = Clock::now();
-  if (const char* kb = std::getenv("KESTROVIA_ENGINE_RECYCLE_KB"); kb && std::atol(kb) > 0) m_recycleKb = std::atol(kb);
+  if (const char* kb = std::getenv("KESTROVIA_ENGINE_RECYCLE_KB"); kb && std::atol(kb) > 0)
+    m_recycleKb = std::atol(kb);
   // Tests: hand over after this many calls whatever the memory.
-  if (const char* n = std::getenv("KESTROVIA_ENGINE_RECYCLE_AFTER_CALLS")) m_recycleAfterCalls = std::atoi(n);
+  if (const char* n = std::getenv("KESTROVIA_ENGINE_RECYCLE_AFTER_CALLS"))
+    m_recycleAfterCalls = std::atoi(n);
 }
 
 void Engine::send(Event type, std::vector<Field> fields, std::uint32_t sequence) {
@@ -220,6 +207,7 @@ int Engine::run() {
     if (m_core) {
       linphone_core_iterate(m_core);
       checkRegistrationTimeouts();
+      if (m_echo) m_echo->advance(Clock::now());
       if (m_callsEnded > 0 && m_calls.empty() && linphone_core_get_calls_nb(m_core) == 0) {
         // Idle after calls: the program keeps its own call log, and the
         // calls' buffers go back to the system.
@@ -260,10 +248,14 @@ bool Engine::busy() const {
 
 void Engine::handle(const Message& m) {
   switch (static_cast<Request>(m.type)) {
-    case Request::Init: return onInit(m);
-    case Request::Register: return onRegister(m);
-    case Request::Encryption: return onEncryption(m);
-    case Request::MakeCall: return onMakeCall(m);
+    case Request::Init:
+      return onInit(m);
+    case Request::Register:
+      return onRegister(m);
+    case Request::Encryption:
+      return onEncryption(m);
+    case Request::MakeCall:
+      return onMakeCall(m);
     case Request::Release:
     case Request::Hold:
     case Request::Retrieve:
@@ -271,11 +263,16 @@ void Engine::handle(const Message& m) {
     case Request::Transfer:
     case Request::RecordStart:
     case Request::Conference:
-    case Request::Dtmf: return onCallRequest(m);
-    case Request::RecordStop: return onRecordStop();
-    case Request::CodecPriority: return onCodecPriority(m);
-    case Request::Codecs: return onCodecs(m);
-    case Request::Shutdown: return onShutdown();
+    case Request::Dtmf:
+      return onCallRequest(m);
+    case Request::RecordStop:
+      return onRecordStop();
+    case Request::CodecPriority:
+      return onCodecPriority(m);
+    case Request::Codecs:
+      return onCodecs(m);
+    case Request::Shutdown:
+      return onShutdown();
   }
   logf("dropped an unknown request %d", m.type);
   reply(m.sequence, -1);
@@ -369,7 +366,8 @@ bool Engine::ensureCore(const std::string& bindAddress) {
   linphone_nat_policy_unref(nat);
 
   LinphoneTransports* transports = linphone_factory_create_transports(factory);
-  linphone_transports_set_udp_port(transports, m_sprt > 0 && m_sprt < 65536 ? m_sprt : LC_SIP_TRANSPORT_RANDOM);
+  linphone_transports_set_udp_port(transports,
+                                   m_sprt > 0 && m_sprt < 65536 ? m_sprt : LC_SIP_TRANSPORT_RANDOM);
   linphone_transports_set_tcp_port(transports, LC_SIP_TRANSPORT_DISABLED);
   linphone_transports_set_tls_port(transports, LC_SIP_TRANSPORT_DISABLED);
   linphone_transports_set_dtls_port(transports, LC_SIP_TRANSPORT_DISABLED);
@@ -384,7 +382,7 @@ bool Engine::ensureCore(const std::string& bindAddress) {
   if (m_size >= 10 && m_size <= 120) linphone_core_set_upload_ptime(m_core, m_size);
   if (!m_soundCard) {
     linphone_core_set_use_files(m_core, TRUE);
-    linphone_core_set_play_file(m_core, m_toneFile.c_str());
+    linphone_core_set_play_file(m_core, m_playFile.c_str());
     linphone_core_set_record_file(m_core, nullptr);
   }
   if (linphone_core_start(m_core) != 0) {
@@ -395,7 +393,8 @@ bool Engine::ensureCore(const std::string& bindAddress) {
   findSipSocket();
   if (std::getenv("KESTROVIA_ENGINE_DEBUG"))
     logf("core ready in %lld ms, bound to %s",
-         static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count()),
+         static_cast<long long>(
+             std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count()),
          m_bindAddress.empty() ? "any" : m_bindAddress.c_str());
   return true;
 }
@@ -416,7 +415,8 @@ void Engine::findSipSocket() {
     int type = 0;
     socklen_t typeLength = sizeof type;
     if (::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) continue;
-    if (::getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &typeLength) != 0 || type != SOCK_DGRAM) continue;
+    if (::getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &typeLength) != 0 || type != SOCK_DGRAM)
+      continue;
     int localPort = 0;
     if (address.ss_family == AF_INET)
       localPort = ntohs(reinterpret_cast<sockaddr_in*>(&address)->sin_port);
@@ -444,13 +444,15 @@ void Engine::onRegister(const Message& m) {
   LinphoneFactory* factory = linphone_factory_get();
   LinphoneAddress* server = linphone_factory_create_address(factory, registrar->c_str());
   LinphoneAddress* identityAddress = linphone_factory_create_address(factory, identity->c_str());
-  LinphoneAddress* route = proxy->empty() ? nullptr : linphone_factory_create_address(factory, proxy->c_str());
+  LinphoneAddress* route =
+      proxy->empty() ? nullptr : linphone_factory_create_address(factory, proxy->c_str());
   auto cleanup = [&] {
     if (server) linphone_address_unref(server);
     if (identityAddress) linphone_address_unref(identityAddress);
     if (route) linphone_address_unref(route);
   };
-  if (!server || !identityAddress || (!proxy->empty() && !route) || !linphone_address_get_domain(server)) {
+  if (!server || !identityAddress || (!proxy->empty() && !route) ||
+      !linphone_address_get_domain(server)) {
     logf("account %d: registrar \"%s\", identity \"%s\" or proxy \"%s\" is not a SIP URI", *id,
          registrar->c_str(), identity->c_str(), proxy->c_str());
     cleanup();
@@ -468,9 +470,10 @@ void Engine::onRegister(const Message& m) {
   linphone_core_enable_keep_alive(m_core, m_keepAliveSeconds > 0);
 
   const std::string realmText = *realm == "*" ? std::string() : *realm;
-  LinphoneAuthInfo* auth = linphone_factory_create_auth_info(
-      factory, user->c_str(), nullptr, password->c_str(), nullptr,
-      realmText.empty() ? nullptr : realmText.c_str(), linphone_address_get_domain(identityAddress));
+  LinphoneAuthInfo* auth =
+      linphone_factory_create_auth_info(factory, user->c_str(), nullptr, password->c_str(), nullptr,
+                                        realmText.empty() ? nullptr : realmText.c_str(),
+                                        linphone_address_get_domain(identityAddress));
   linphone_core_add_auth_info(m_core, auth);
   linphone_auth_info_unref(auth);
 
@@ -501,7 +504,8 @@ void Engine::accountRegistration(LinphoneAccount* account, LinphoneRegistrationS
   for (auto& [id, entry] : m_accounts) {
     if (entry.account != account) continue;
     if (state == LinphoneRegistrationProgress) {
-      if (!entry.registering) entry.deadline = Clock::now() + std::chrono::seconds(entry.timeoutSeconds);
+      if (!entry.registering)
+        entry.deadline = Clock::now() + std::chrono::seconds(entry.timeoutSeconds);
       entry.registering = true;
     } else if (state == LinphoneRegistrationOk) {
       entry.registering = false;
@@ -533,16 +537,17 @@ void Engine::onEncryption(const Message& m) {
   m_sipEncryption = m.integer(0).value_or(0) != 0;
   m_rtpEncryption = m.integer(1).value_or(0) != 0;
   if (m_sipEncryption && !m_warnedSipEncryption) {
-    logf("SIP encryption was asked for, but this engine has no SIP encryption it can honour; "
-         "signalling stays plain SIP over UDP (see sipengine/README)");
+    logf(
+        "SIP encryption was asked for, but this engine has no SIP encryption it can honour; "
+        "signalling stays plain SIP over UDP (see sipengine/README)");
     m_warnedSipEncryption = true;
   }
   if (m_core) applyEncryption();
 }
 
 void Engine::applyEncryption() {
-  linphone_core_set_media_encryption(m_core, m_rtpEncryption ? LinphoneMediaEncryptionSRTP
-                                                             : LinphoneMediaEncryptionNone);
+  linphone_core_set_media_encryption(
+      m_core, m_rtpEncryption ? LinphoneMediaEncryptionSRTP : LinphoneMediaEncryptionNone);
   linphone_core_set_media_encryption_mandatory(m_core, m_rtpEncryption);
 }
 
@@ -553,7 +558,8 @@ std::vector<std::string> Engine::codecIds() {
     auto* type = static_cast<LinphonePayloadType*>(bctbx_list_get_data(it));
     ids.push_back(codecId(type));
   }
-  bctbx_list_free_with_data(types, reinterpret_cast<bctbx_list_free_func>(linphone_payload_type_unref));
+  bctbx_list_free_with_data(types,
+                            reinterpret_cast<bctbx_list_free_func>(linphone_payload_type_unref));
   return ids;
 }
 
@@ -575,13 +581,15 @@ void Engine::applyCodecs() {
     if (priority > 0) linphone_payload_type_enable(type, TRUE);
     ordered.emplace_back(type, priority);
   }
-  std::stable_sort(ordered.begin(), ordered.end(),
-                   [](const auto& a, const auto& b) { return a.second > b.second && a.second > 0; });
+  std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) {
+    return a.second > b.second && a.second > 0;
+  });
   bctbx_list_t* list = nullptr;
   for (const auto& entry : ordered) list = bctbx_list_append(list, entry.first);
   linphone_core_set_audio_payload_types(m_core, list);
   bctbx_list_free(list);
-  bctbx_list_free_with_data(types, reinterpret_cast<bctbx_list_free_func>(linphone_payload_type_unref));
+  bctbx_list_free_with_data(types,
+                            reinterpret_cast<bctbx_list_free_func>(linphone_payload_type_unref));
   for (std::size_t k = 0; k < used.size(); ++k)
     if (!used[k] && m_warnedCodecs.insert(lower(m_codecPriorities[k].first)).second)
       logf("codec \"%s\" is not offered by this engine; its priority is ignored",
@@ -714,7 +722,8 @@ void Engine::onCallRequest(const Message& m) {
         reportState(*call, 4);
         LinphoneCallParams* params = linphone_core_create_call_params(m_core, c);
         setRecordFile(params, *call);
-        if (linphone_call_accept_with_params(c, params) != 0) logf("call %d could not be answered", *id);
+        if (linphone_call_accept_with_params(c, params) != 0)
+          logf("call %d could not be answered", *id);
         linphone_call_params_unref(params);
       } else if (status >= 300 && status < 700) {
         const LinphoneReason reason = status == 486   ? LinphoneReasonBusy
@@ -773,7 +782,8 @@ void Engine::onCallRequest(const Message& m) {
 void Engine::finishRecording(Call& call) {
   if (!call.recording) return;
   call.recording = false;
-  if (linphone_call_get_state(call.call) != LinphoneCallStateReleased) linphone_call_stop_recording(call.call);
+  if (linphone_call_get_state(call.call) != LinphoneCallStateReleased)
+    linphone_call_stop_recording(call.call);
   if (call.recordTarget.empty()) return;
   if (std::rename(call.recordFile.c_str(), call.recordTarget.c_str()) != 0) {
     // Another file system: copy.
@@ -808,7 +818,8 @@ void Engine::endCallsAndUnregister() {
     for (auto& [id, call] : m_calls)
       if (!call.reportedEnd) linphone_call_terminate(call.call);
     for (auto& [id, entry] : m_accounts) {
-      LinphoneAccountParams* params = linphone_account_params_clone(linphone_account_get_params(entry.account));
+      LinphoneAccountParams* params =
+          linphone_account_params_clone(linphone_account_get_params(entry.account));
       linphone_account_params_set_register_enabled(params, FALSE);
       linphone_account_set_params(entry.account, params);
       linphone_account_params_unref(params);
@@ -829,7 +840,8 @@ void Engine::endCallsAndUnregister() {
   }
 }
 
-void Engine::onCallStateChanged(LinphoneCore*, LinphoneCall* call, LinphoneCallState state, const char*) {
+void Engine::onCallStateChanged(LinphoneCore*, LinphoneCall* call, LinphoneCallState state,
+                                const char*) {
   if (g_engine) g_engine->callStateChanged(call, state);
 }
 void Engine::onAccountRegistration(LinphoneCore*, LinphoneAccount* account,
@@ -885,8 +897,12 @@ void Engine::callStateChanged(LinphoneCall* call, LinphoneCallState state) {
       reportState(*entry, 3);
       break;
     case LinphoneCallStateConnected:
+      reportState(*entry, 5);
+      break;
     case LinphoneCallStateStreamsRunning:
       reportState(*entry, 5);
+      // Recording needs running streams.
+      if (m_echo && !entry->outgoing) m_echo->begin(call, Clock::now());
       break;
     case LinphoneCallStatePaused:
       if (entry->holdRequested) {
@@ -896,10 +912,12 @@ void Engine::callStateChanged(LinphoneCall* call, LinphoneCallState state) {
       break;
     case LinphoneCallStateEnd:
     case LinphoneCallStateError:
+      if (m_echo) m_echo->end(call);
       finishRecording(*entry);
       reportState(*entry, 6);
       break;
     case LinphoneCallStateReleased: {
+      if (m_echo) m_echo->end(call);
       finishRecording(*entry);
       reportState(*entry, 6);
       if (!entry->recordFile.empty()) ::unlink(entry->recordFile.c_str());

@@ -7,12 +7,14 @@
 
 #include <chrono>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "../protocol/Protocol.h"
+#include "Echo.h"
 
 namespace kestrovia {
 
@@ -88,7 +90,8 @@ class Engine {
   int m_fd;
   protocol::FrameReader m_frames;
   std::string m_dataDir;
-  std::string m_toneFile;
+  std::string m_playFile;      // the microphone without a sound card
+  std::optional<Echo> m_echo;  // the demo peer's echo test
   LinphoneCore* m_core = nullptr;
   std::string m_bindAddress;
   int m_sipFd = -1;
@@ -100,8 +103,8 @@ class Engine {
   bool m_quit = false;
   bool m_warnedSipEncryption = false;
   bool m_soundCard = false;
-  long m_baselineRssKb = 0;   // after the first call
-  long m_recycleKb = 8192;    // growth that makes an idle engine hand over to a fresh one
+  long m_baselineRssKb = 0;  // after the first call
+  long m_recycleKb = 8192;   // growth that makes an idle engine hand over to a fresh one
   bool m_recycle = false;
   int m_callsEnded = 0;
   int m_totalCallsEnded = 0;

@@ -2,12 +2,18 @@
 // engine start-up provisions from the sandbox and registers 1001 with the
 // engine library in this process; the demo peer, a second engine in its own
 // process, answers as 2000. After hang-up the program's readers find the
-// call in the operator's records, and the caller's credit has fallen.
+// call in the operator's records, and the caller's credit has fallen. The
+// demo peer is an echo test: the caller hears back what it sent.
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
 #include <thread>
+#include <vector>
 
 #include "Deployment.h"
 #include "SandboxHarness.h"
@@ -40,6 +46,78 @@ class RecordingSink : public EngineEventSink {
   std::atomic<int> state{0};
 };
 
+// 8 kHz mono 16-bit PCM.
+void writeWav(const std::string& path, const std::vector<std::int16_t>& samples) {
+  auto u32 = [](std::ofstream& out, std::uint32_t v) { out.write(reinterpret_cast<char*>(&v), 4); };
+  auto u16 = [](std::ofstream& out, std::uint16_t v) { out.write(reinterpret_cast<char*>(&v), 2); };
+  const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
+  std::ofstream out(path, std::ios::binary);
+  out.write("RIFFxxxxWAVEfmt ", 16);
+  u32(out, 16);
+  u16(out, 1);
+  u16(out, 1);
+  u32(out, 8000);
+  u32(out, 16000);
+  u16(out, 2);
+  u16(out, 16);
+  out.write("data", 4);
+  u32(out, dataBytes);
+  out.write(reinterpret_cast<const char*>(samples.data()), dataBytes);
+}
+
+// What the caller says, as times in seconds from the start of its audio.
+struct Tone {
+  double start;
+  double seconds;
+};
+constexpr Tone kFirstWords{0, 1.0};
+constexpr Tone kSecondWords{4.3, 0.5};
+
+// The caller's audio: the two tones in twelve seconds of silence.
+std::vector<std::int16_t> callerAudio() {
+  std::vector<std::int16_t> samples(8000 * 12, 0);
+  for (const Tone& tone : {kFirstWords, kSecondWords}) {
+    const int first = static_cast<int>(tone.start * 8000);
+    for (int i = 0; i < static_cast<int>(tone.seconds * 8000); ++i)
+      samples[first + i] = static_cast<std::int16_t>(8000 * std::sin(2 * M_PI * 440 * i / 8000.0));
+  }
+  return samples;
+}
+
+struct Recording {
+  int rate = 0;
+  int channels = 0;
+  std::vector<std::int16_t> samples;  // interleaved
+};
+
+// A 16-bit PCM WAV file as the engine records it; empty on anything else.
+Recording readWav(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  auto u16 = [&](std::size_t at) {
+    return static_cast<unsigned char>(bytes[at]) | (static_cast<unsigned char>(bytes[at + 1]) << 8);
+  };
+  Recording recording;
+  if (bytes.size() < 44 || bytes.compare(0, 4, "RIFF") != 0 || u16(34) != 16) return recording;
+  recording.channels = u16(22);
+  recording.rate = u16(24) | (u16(26) << 16);
+  for (std::size_t at = bytes.find("data") + 8; at + 1 < bytes.size(); at += 2)
+    recording.samples.push_back(static_cast<std::int16_t>(u16(at)));
+  return recording;
+}
+
+// How long the recording is clearly audible between two times, in seconds.
+// A sine wave is above an eighth of its peak 92 % of the time.
+double loudSeconds(const Recording& recording, double from, double to) {
+  if (recording.rate <= 0 || recording.channels <= 0) return 0;
+  const double perSecond = recording.rate * recording.channels;
+  const auto end = std::min(recording.samples.size(), static_cast<std::size_t>(to * perSecond));
+  std::size_t loud = 0;
+  for (auto i = static_cast<std::size_t>(from * perSecond); i < end; ++i)
+    if (std::abs(recording.samples[i]) > 1000) ++loud;
+  return loud / perSecond / 0.92;
+}
+
 class SilentStartView : public EngineStartView {
  public:
   void setHeaderText(const QString&) override {}
@@ -49,7 +127,13 @@ class SilentStartView : public EngineStartView {
 
 class EngineCallTest : public testing::Test {
  protected:
+  static constexpr int kEchoSeconds = 2;
+
   void SetUp() override {
+    // The engine this process starts sends this instead of its own tone.
+    const std::string playFile = m_sandbox.folder().file("tone-then-silence.wav");
+    writeWav(playFile, callerAudio());
+    setenv("KESTROVIA_ENGINE_PLAY_FILE", playFile.c_str(), 1);
     datafolder::create();
     datafolder::createMissingFiles();
     enginecallbacks::install(&m_sink);
@@ -74,6 +158,30 @@ class EngineCallTest : public testing::Test {
     return session;
   }
 
+  // Signs in as 1001 and calls the demo peer; the call's id once connected, -1 otherwise.
+  int callDemoPeer(SessionData& session) {
+    session = signIn(QStringLiteral("1001"), QStringLiteral("demo1001"));
+    if (session.accountId < 0) return -1;
+    if (!waitUntil([this] { return m_sink.registration == 200; }, 10s)) {
+      ADD_FAILURE() << "registration status " << m_sink.registration << "\n"
+                    << m_sandbox.kamailioLog();
+      return -1;
+    }
+    // Dialling calls "sip:" + number + "@" + the provisioned registrar.
+    const QString callee = QStringLiteral("sip:2000@") + session.provisioning.registrar;
+    const int callId = m_engine.makeCall(session.accountId, text::toAnsi(callee));
+    if (!waitUntil([this] { return m_sink.state == KESTROVIA_CALL_CONNECTED; }, 15s)) {
+      ADD_FAILURE() << "call state " << m_sink.state << "\n" << m_peer.log();
+      return -1;
+    }
+    return callId;
+  }
+
+  void hangUp(int callId) {
+    m_engine.releaseCall(callId);
+    ASSERT_TRUE(waitUntil([this] { return m_sink.state == KESTROVIA_CALL_DISCONNECTED; }, 10s));
+  }
+
   // The peer's engine keeps its storage apart from this process's.
   std::vector<std::string> demoPeerCommand() const {
     return {"env",
@@ -82,7 +190,9 @@ class EngineCallTest : public testing::Test {
             "--library",
             KESTROVIA_ENGINE_LIBRARY,
             "--sip-port",
-            std::to_string(m_sandbox.sipPort())};
+            std::to_string(m_sandbox.sipPort()),
+            "--echo-seconds",
+            std::to_string(kEchoSeconds)};
   }
 
   TempDataHome m_home;
@@ -103,22 +213,12 @@ class EngineCallTest : public testing::Test {
 };
 
 TEST_F(EngineCallTest, CallToTheDemoPeerIsRecordedAndBilledToTheCaller) {
-  SessionData session = signIn(QStringLiteral("1001"), QStringLiteral("demo1001"));
-  ASSERT_GE(session.accountId, 0);
-  ASSERT_TRUE(waitUntil([this] { return m_sink.registration == 200; }, 10s))
-      << "registration status " << m_sink.registration << "\n"
-      << m_sandbox.kamailioLog();
-
-  // Dialling calls "sip:" + number + "@" + the provisioned registrar.
-  const QString callee = QStringLiteral("sip:2000@") + session.provisioning.registrar;
-  const int callId = m_engine.makeCall(session.accountId, text::toAnsi(callee));
-  ASSERT_TRUE(waitUntil([this] { return m_sink.state == KESTROVIA_CALL_CONNECTED; }, 15s))
-      << "call state " << m_sink.state << "\n"
-      << m_peer.log();
+  SessionData session;
+  const int callId = callDemoPeer(session);
+  ASSERT_GE(callId, 0);
   // Billed by the started minute: the call only needs to last a little.
   std::this_thread::sleep_for(500ms);
-  m_engine.releaseCall(callId);
-  ASSERT_TRUE(waitUntil([this] { return m_sink.state == KESTROVIA_CALL_DISCONNECTED; }, 10s));
+  hangUp(callId);
 
   // The hang-up's accounting row may land just after the engine reports it.
   RecordingCallLogView log;
@@ -147,6 +247,40 @@ TEST_F(EngineCallTest, CallToTheDemoPeerIsRecordedAndBilledToTheCaller) {
       << "the caller pays";
   EXPECT_TRUE(m_messages.shown.isEmpty()) << m_messages.shown.join(u'|').toStdString();
   EXPECT_TRUE(m_client.messagesShown().isEmpty());
+}
+
+// The caller's recording holds both directions. The peer takes turns of
+// kEchoSeconds: it records, plays back, records, plays back. So the caller
+// hears its first words after the first turn, and its second words, said
+// during the third turn, after that one: each playback is what the caller
+// said last, not an earlier turn again nor the playback re-recorded.
+TEST_F(EngineCallTest, DemoPeerPlaysBackWhatTheCallerSaid) {
+  static_assert(kEchoSeconds == 2, "the caller's words are timed for two-second turns");
+  SessionData session;
+  const int callId = callDemoPeer(session);
+  ASSERT_GE(callId, 0);
+  const std::string path = m_sandbox.folder().file("caller.wav");
+  m_engine.startRecording(callId, QByteArray::fromStdString(path));
+  std::this_thread::sleep_for(8500ms);
+  m_engine.stopRecording();
+  hangUp(callId);
+
+  const Recording recording = readWav(path);
+  ASSERT_GT(recording.rate, 0) << path << " is not a PCM recording";
+  struct Expected {
+    const char* what;
+    double from, to, seconds;
+  };
+  const Expected table[] = {
+      {"first words", 0, 1.5, kFirstWords.seconds},
+      {"first words played back", 1.5, 4, kFirstWords.seconds},
+      {"second words", 4, 6, kSecondWords.seconds},
+      {"second words played back", 6, 8.5, kSecondWords.seconds},
+  };
+  for (const auto& expected : table)
+    EXPECT_NEAR(loudSeconds(recording, expected.from, expected.to), expected.seconds, 0.2)
+        << expected.what << " between " << expected.from << " and " << expected.to << " s\n"
+        << m_peer.log();
 }
 
 }  // namespace

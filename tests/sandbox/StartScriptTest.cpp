@@ -32,7 +32,8 @@ TEST(StartScriptTest, DemoPeerAnswersACheckCallAndEverythingStopsAfter) {
 
   ASSERT_TRUE(waitUntil([&] { return !script.running(); }, 60s)) << script.log();
   EXPECT_EQ(script.exitCode(), 0) << script.log();
-  EXPECT_NE(script.log().find("Number 2000 answers every call."), std::string::npos)
+  EXPECT_NE(script.log().find("Number 2000 answers every call and plays back what you say."),
+            std::string::npos)
       << script.log();
   EXPECT_NE(
       script.log().find("check-call: recorded (caller | callee | start | seconds): 1001 | 2000"),
