@@ -70,8 +70,10 @@ struct Tone {
   double start;
   double seconds;
 };
-constexpr Tone kFirstWords{0, 1.0};
-constexpr Tone kSecondWords{4.3, 0.5};
+// The peer's turns start when its media is up, which on a loaded machine
+// can be a few tenths of a second after the caller's: the words leave room.
+constexpr Tone kFirstWords{0.6, 1.0};
+constexpr Tone kSecondWords{4.7, 0.5};
 
 // The caller's audio: the two tones in twelve seconds of silence.
 std::vector<std::int16_t> callerAudio() {
@@ -272,10 +274,10 @@ TEST_F(EngineCallTest, DemoPeerPlaysBackWhatTheCallerSaid) {
     double from, to, seconds;
   };
   const Expected table[] = {
-      {"first words", 0, 1.5, kFirstWords.seconds},
-      {"first words played back", 1.5, 4, kFirstWords.seconds},
-      {"second words", 4, 6, kSecondWords.seconds},
-      {"second words played back", 6, 8.5, kSecondWords.seconds},
+      {"first words", 0, 2.0, kFirstWords.seconds},
+      {"first words played back", 2.0, 4.4, kFirstWords.seconds},
+      {"second words", 4.4, 6.2, kSecondWords.seconds},
+      {"second words played back", 6.2, 8.5, kSecondWords.seconds},
   };
   for (const auto& expected : table)
     EXPECT_NEAR(loudSeconds(recording, expected.from, expected.to), expected.seconds, 0.2)
