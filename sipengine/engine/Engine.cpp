@@ -704,11 +704,21 @@ void Engine::onCallRequest(const Message& m) {
       break;
     case Request::Hold:
       call->holdRequested = true;
-      if (linphone_call_pause(c) != 0) logf("call %d cannot be held in its state", *id);
+      // Paused inside the conference it would stay in the mix: leaving it
+      // pauses the call instead.
+      if (linphone_call_get_conference(c)) {
+        if (linphone_core_remove_from_conference(m_core, c) != 0)
+          logf("call %d cannot leave the conference", *id);
+      } else if (linphone_call_pause(c) != 0) {
+        logf("call %d cannot be held in its state", *id);
+      }
       break;
     case Request::Retrieve:
       call->holdRequested = false;
-      if (linphone_call_resume(c) != 0) logf("call %d cannot be retrieved in its state", *id);
+      // A call that is not held has nothing to retrieve (the program
+      // retrieves every line before a conference).
+      if (linphone_call_get_state(c) == LinphoneCallStatePaused && linphone_call_resume(c) != 0)
+        logf("call %d cannot be retrieved in its state", *id);
       break;
     case Request::Answer: {
       const int status = m.integer(1).value_or(200);
@@ -759,10 +769,7 @@ void Engine::onCallRequest(const Message& m) {
       break;
     }
     case Request::Conference:
-      // The result is not reliable in 5.1 (it fails while the call joins):
-      // check that the call is in a conference afterwards.
-      linphone_core_add_to_conference(m_core, c);
-      if (!linphone_call_get_conference(c)) logf("call %d cannot join the conference", *id);
+      joinConference(*call);
       break;
     case Request::Dtmf: {
       const auto digit = m.text(1);
@@ -777,6 +784,31 @@ void Engine::onCallRequest(const Message& m) {
     default:
       break;
   }
+}
+
+// One request joins the call and every other connected call: the program
+// asks once for all of its connected lines.
+void Engine::joinConference(Call& requested) {
+  addToConference(requested);
+  for (auto& [id, other] : m_calls)
+    if (&other != &requested && other.reportedConnected && !other.reportedEnd)
+      addToConference(other);
+}
+
+void Engine::addToConference(Call& call) {
+  if (linphone_call_get_conference(call.call)) return;
+  // A call whose hold or retrieve is still under way would leave the mix
+  // again when that completes: it joins once that is done.
+  const LinphoneCallState state = linphone_call_get_state(call.call);
+  if (state != LinphoneCallStateStreamsRunning && state != LinphoneCallStatePaused) {
+    call.joinConference = true;
+    return;
+  }
+  call.joinConference = false;
+  // The result is not reliable in 5.1 (it fails while the call joins):
+  // check that the call is in a conference afterwards.
+  linphone_core_add_to_conference(m_core, call.call);
+  if (!linphone_call_get_conference(call.call)) logf("call %d cannot join the conference", call.id);
 }
 
 void Engine::finishRecording(Call& call) {
@@ -903,12 +935,15 @@ void Engine::callStateChanged(LinphoneCall* call, LinphoneCallState state) {
       reportState(*entry, 5);
       // Recording needs running streams.
       if (m_echo && !entry->outgoing) m_echo->begin(call, Clock::now());
+      if (entry->joinConference) addToConference(*entry);
       break;
     case LinphoneCallStatePaused:
       if (entry->holdRequested) {
         entry->holdRequested = false;
         send(Event::HoldConfirm, {entry->id});
       }
+      // Retrieving one call pauses the others: they join from here.
+      if (entry->joinConference) addToConference(*entry);
       break;
     case LinphoneCallStateEnd:
     case LinphoneCallStateError:

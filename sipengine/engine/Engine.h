@@ -41,6 +41,7 @@ class Engine {
     bool reportedConnected = false;
     bool reportedEnd = false;
     bool holdRequested = false;
+    bool joinConference = false;  // once its hold or retrieve is done
     bool recording = false;
     std::string recordFile;    // the per-call file liblinphone records into
     std::string recordTarget;  // where dll_callRecording_start asked for it
@@ -75,6 +76,8 @@ class Engine {
   Call* findCall(int id);
   void setRecordFile(LinphoneCallParams* params, Call& call);
   void finishRecording(Call& call);
+  void joinConference(Call& requested);
+  void addToConference(Call& call);
   void reportState(Call& call, int state);
   bool busy() const;
   void checkRegistrationTimeouts();

@@ -13,6 +13,10 @@ constexpr int kDial = 1012;
 constexpr int kHangUp = 1013;
 constexpr int kFirstLine = 1018;  // "Line 1" to "Line 6"
 constexpr int kLastLine = 1023;
+constexpr int kHold = 1084;
+constexpr int kRecord = 1085;
+constexpr int kTransfer = 1234;
+constexpr int kConference = 1235;
 constexpr int kAutoAnswer = 1086;
 constexpr int kDoNotDisturb = 1088;
 constexpr int kRedial = 1227;
@@ -37,9 +41,7 @@ DesktopMainSession::~DesktopMainSession() { m_phone.attachCalls(nullptr); }
 
 void DesktopMainSession::attachCalls(CallView& view) {
   CallEndHooks& endHooks = *this;
-  CallFeatureHooks& featureHooks = *this;
-  m_calls = std::make_unique<CallControl>(m_engine, m_services, m_phone.data(), view, endHooks,
-                                          featureHooks);
+  m_calls = std::make_unique<CallControl>(m_engine, m_services, m_phone.data(), view, endHooks);
   m_phone.attachCalls(m_calls.get());
 }
 
@@ -125,8 +127,15 @@ void DesktopMainSession::callCommand(int controlId) {
     case kDoNotDisturb:
       context.bDoNotDisturb = !context.bDoNotDisturb;
       return;
+    case kHold:
+      return m_calls->features().OnHold();
+    case kRecord:
+      return m_calls->features().OnRecord();
+    case kTransfer:
+      return m_calls->features().OnTransferMode();
+    case kConference:
+      return m_calls->features().OnConference();
     default:
-      // Hold, record, transfer and conference are not in this build.
       return;
   }
 }
@@ -159,14 +168,6 @@ void DesktopMainSession::fetchCallRecords() { m_fetchCallRecords(); }
 
 // The recent calls window is not in this build.
 void DesktopMainSession::refreshRecentCalls() {}
-
-// Transfer and recording are not in this build: their buttons do nothing, so
-// these are never asked for.
-void DesktopMainSession::transferCall(const QString&) {}
-
-void DesktopMainSession::leaveTransferMode() {}
-
-void DesktopMainSession::stopRecording() {}
 
 void DesktopMainSession::saveOnQuit() {
   savedlogin::write(datafolder::filePath(datafolder::kAccountFile), m_phone.data().login);

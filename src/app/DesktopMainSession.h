@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "calls/CallEndHooks.h"
-#include "calls/CallFeatureHooks.h"
 #include "mainwindow/MainWindowSession.h"
 #include "signin/SavedLogin.h"
 
@@ -18,9 +17,7 @@ struct Services;
 
 // The main window's session over the phone session, call control, the
 // engine binding, the balance query and the account table. UI thread only.
-class DesktopMainSession : public MainWindowSession,
-                           private CallEndHooks,
-                           private CallFeatureHooks {
+class DesktopMainSession : public MainWindowSession, private CallEndHooks {
  public:
   // Runs the sign-in window in re-sign-in mode; true when it signed in.
   using ReSignInRunner = std::function<bool()>;
@@ -65,10 +62,6 @@ class DesktopMainSession : public MainWindowSession,
   void logEndedCall(const LineRecord& ended) override;
   void fetchCallRecords() override;
   void refreshRecentCalls() override;
-  // CallFeatureHooks
-  void transferCall(const QString& number) override;
-  void leaveTransferMode() override;
-  void stopRecording() override;
 
   PhoneSession& m_phone;
   EngineLibrary& m_engine;

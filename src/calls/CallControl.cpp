@@ -3,7 +3,6 @@
 #include <exception>
 
 #include "calls/CallEndHooks.h"
-#include "calls/CallFeatureHooks.h"
 #include "calls/CallSounds.h"
 #include "calls/CallView.h"
 #include "engine/EngineLibrary.h"
@@ -21,14 +20,14 @@ bool isBusy(const LineRecord& line) { return line.bBusy; }
 }  // namespace
 
 CallControl::CallControl(EngineLibrary& engine, Services& services, const SessionData& session,
-                         CallView& view, CallEndHooks& endHooks, CallFeatureHooks& features)
+                         CallView& view, CallEndHooks& endHooks)
     : m_engine(engine),
       m_services(services),
       m_session(session),
       m_view(view),
       m_endHooks(endHooks),
-      m_features(features),
-      m_dialer(m_context, engine, services.sound, session, view, features),
+      m_features(m_context, engine, services.clock, session, view, m_lineSelector),
+      m_dialer(m_context, engine, services.sound, session, view, m_features),
       m_lineSelector(m_context, engine, services.sound, view, m_dialer) {}
 
 void CallControl::resetCallDisplay() {

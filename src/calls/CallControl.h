@@ -3,13 +3,13 @@
 #include <QByteArray>
 
 #include "calls/CallContext.h"
+#include "calls/CallFeatures.h"
 #include "calls/Dialer.h"
 #include "calls/LineSelector.h"
 
 struct Services;
 struct SessionData;
 class CallEndHooks;
-class CallFeatureHooks;
 class CallView;
 class EngineLibrary;
 
@@ -23,7 +23,7 @@ class CallControl {
   enum State { kCalling = 1, kIncoming, kRinging, kAnswering, kConnected, kDisconnected };
 
   CallControl(EngineLibrary& engine, Services& services, const SessionData& session, CallView& view,
-              CallEndHooks& endHooks, CallFeatureHooks& features);
+              CallEndHooks& endHooks);
 
   // Every line idle, Line 1 selected, not registered, no auto answer, do not
   // disturb, transfer mode or conference; the timers stopped.
@@ -39,6 +39,7 @@ class CallControl {
   CallContext& context() { return m_context; }
   const CallContext& context() const { return m_context; }
   Dialer& dialer() { return m_dialer; }
+  CallFeatures& features() { return m_features; }
   LineSelector& lineSelector() { return m_lineSelector; }
 
  private:
@@ -77,8 +78,10 @@ class CallControl {
   const SessionData& m_session;
   CallView& m_view;
   CallEndHooks& m_endHooks;
-  CallFeatureHooks& m_features;
   CallContext m_context;
+  // Before the dialer, which uses it; it keeps a reference to the line
+  // selector for later.
+  CallFeatures m_features;
   Dialer m_dialer;
   LineSelector m_lineSelector;
 };

@@ -20,21 +20,22 @@ inline constexpr int kCallTimerIntervalMs = 1000;
 class CallView {
  public:
   enum class TimerMode { Repeating, SingleShot };
-  enum class FeatureButton { Hold, Transfer, Conference };
+  enum class FeatureButton { Hold, Transfer, Conference, Record };
 
   virtual ~CallView() = default;
 
-  virtual void setStatusText(const QString& text) = 0;                           // label 1015
-  virtual void setTransferStatusText(const QString& text) = 0;                   // label 1236
-  virtual void setNumberText(const QString& text) = 0;                           // label 1016
-  virtual void setCallTimerText(const QString& text) = 0;                        // label 1126
-  virtual void setCallTimerVisible(bool visible) = 0;                            // label 1126
-  virtual void setRateText(const QString& text) = 0;                             // label 1220
-  virtual void setDialTooltip(const QString& text) = 0;                          // button 1012
-  virtual void setHangUpEnabled(bool enabled) = 0;                               // button 1013
-  virtual void setLineButtonFace(int line, const LineButtonFace& face) = 0;      // 1018 + line
-  virtual void setLineButtonChecks(const LineButtonChecks& checks) = 0;          // 1018 to 1023
-  virtual void setFeatureButtonChecked(FeatureButton button, bool checked) = 0;  // 1084, 1234, 1235
+  virtual void setStatusText(const QString& text) = 0;                       // label 1015
+  virtual void setTransferStatusText(const QString& text) = 0;               // label 1236
+  virtual void setNumberText(const QString& text) = 0;                       // label 1016
+  virtual void setCallTimerText(const QString& text) = 0;                    // label 1126
+  virtual void setCallTimerVisible(bool visible) = 0;                        // label 1126
+  virtual void setRateText(const QString& text) = 0;                         // label 1220
+  virtual void setDialTooltip(const QString& text) = 0;                      // button 1012
+  virtual void setHangUpEnabled(bool enabled) = 0;                           // button 1013
+  virtual void setLineButtonFace(int line, const LineButtonFace& face) = 0;  // 1018 + line
+  virtual void setLineButtonChecks(const LineButtonChecks& checks) = 0;      // 1018 to 1023
+  virtual void setFeatureButtonChecked(FeatureButton button,
+                                       bool checked) = 0;  // 1084, 1234, 1235, 1085
 
   virtual void startTimer(int timerId, int intervalMs, TimerMode mode) = 0;
   virtual void stopTimer(int timerId) = 0;

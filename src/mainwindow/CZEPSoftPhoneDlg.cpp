@@ -293,9 +293,10 @@ void CZEPSoftPhoneDlg::setLineButtonChecks(const LineButtonChecks& checks) {
 }
 
 void CZEPSoftPhoneDlg::setFeatureButtonChecked(FeatureButton feature, bool checked) {
-  const int id = feature == FeatureButton::Hold       ? kHold
-                 : feature == FeatureButton::Transfer ? kTransfer
-                                                      : kConference;
+  const int id = feature == FeatureButton::Hold         ? kHold
+                 : feature == FeatureButton::Transfer   ? kTransfer
+                 : feature == FeatureButton::Conference ? kConference
+                                                        : kRecord;
   button(id)->setCheck(checked ? 1 : 0);
 }
 

@@ -52,7 +52,7 @@ constexpr ButtonSpec kButtons[] = {
     {1023, "Line 6", "Line 6", line(3), img::kLine, img::kLineHover, img::kLineChecked, true, true},
     {1084, "Place call on hold", "Place call on hold", feature(0), img::kHold, img::kHoldHover,
      img::kHoldChecked, false, false},
-    {1085, "Record", "Record", feature(1), img::kRecord, img::kRecordHover, img::kRecordChecked,
+    {kRecord, "Record", "Record", feature(1), img::kRecord, img::kRecordHover, img::kRecordChecked,
      false, false},
     {1086, "Auto answer", "Auto answer", feature(2), img::kAutoAnswer, img::kAutoAnswerHover,
      img::kAutoAnswerChecked, false, false},
@@ -77,7 +77,7 @@ constexpr ButtonSpec kButtons[] = {
     {1229, "Clear", "Clear", QRect(234, 137, 32, 26), img::kClear, img::kClearHover, 0, false,
      false},
     {1228, "Back", "Back", QRect(268, 137, 32, 26), img::kBack, img::kBackHover, 0, false, false},
-    {1147, "Play", "Play", QRect(276, 174, 26, 20), img::kPlay, img::kPlayHover, 0, false, false},
+    {kPlay, "Play", "Play", QRect(276, 174, 26, 20), img::kPlay, img::kPlayHover, 0, false, false},
     {1230, "Login", "Login", pill(0, 0), img::kPill, img::kPillHover, 0, false, true},
     {1231, "Recent Calls", "Recent Calls", pill(1, 0), img::kPill, img::kPillHover, 0, false, true},
     {1233, "Contacts", "Contacts", pill(2, 0), img::kPill, img::kPillHover, 0, false, true},
@@ -95,7 +95,7 @@ constexpr LabelSpec kLabels[] = {
     {kNumberLabel, "Phone Number", QRect(22, 136, 208, 28), 14, false},
     {kTimerLabel, "00:00:00", QRect(22, 174, 80, 18), 12, false},
     {1148, "Incoming", QRect(104, 174, 70, 18), 11, false},
-    {1146, "Record.wav", QRect(176, 174, 96, 18), 11, false},
+    {kRecordFileLabel, "Record.wav", QRect(176, 174, 96, 18), 11, false},
     {kHeaderLabel, "", QRect(12, 89, 296, 18), 12, true},
     {1167, "", QRect(40, 208, 110, 14), 11, false},
     {1168, "", QRect(150, 208, 60, 14), 11, false},
@@ -121,7 +121,7 @@ bool isCallCommand(int controlId) {
   if (controlId >= kLine1 && controlId <= kLine1 + kLineButtonTotal - 1) return true;
   switch (controlId) {
     case kHold:
-    case 1085:  // record
+    case kRecord:
     case 1086:  // auto answer
     case 1088:  // do not disturb
     case 1227:  // dial the last number again

@@ -70,5 +70,5 @@ class CallControlTest : public ::testing::Test {
   SessionData session;
   RecordingCallView view;
   RecordingCallHooks hooks;
-  CallControl calls{engine, fakes.services, session, view, hooks, hooks};
+  CallControl calls{engine, fakes.services, session, view, hooks};
 };

@@ -255,11 +255,14 @@ TEST_F(CallControlTest, LastBusyLineEndingStopsTheRecording) {
   connectOutgoing("100", 41);
   calls.lineSelector().OnLineButton(1);
   connectOutgoing("200", 42);
-  context().bRecording = true;
+  calls.features().OnRecord();
   state(41, 6);
-  EXPECT_FALSE(hooks.requests.contains("stop recording"));
+  EXPECT_TRUE(context().bRecording);
+  fake.reset();
   state(42, 6);
-  EXPECT_TRUE(hooks.requests.contains("stop recording"));
+  EXPECT_EQ(fake.calls(), EngineCalls{"dll_callRecording_stop()"});
+  EXPECT_FALSE(context().bRecording);
+  EXPECT_FALSE(view.featureChecks.at(CallView::FeatureButton::Record));
 }
 
 class CallTransfer : public CallControlTest {
@@ -291,7 +294,7 @@ TEST_F(CallTransfer, TargetAnsweringReleasesTheOwnCallAndConnectingTakesItsId) {
   EXPECT_EQ(line(0).nTransferCallId, -1);
   EXPECT_FALSE(line(0).bTransferring);
   EXPECT_EQ(view.transferStatus, QStringLiteral("Transfer Succed..."));
-  EXPECT_EQ(hooks.requests, QStringList{"leave transfer"});
+  EXPECT_FALSE(context().bTransferMode);
 }
 
 TEST_F(CallTransfer, FailedTransferCallLeavesTheOwnCallAlone) {
@@ -301,7 +304,8 @@ TEST_F(CallTransfer, FailedTransferCallLeavesTheOwnCallAlone) {
   EXPECT_EQ(line(0).nCallId, 41);
   EXPECT_TRUE(line(0).bConnected);
   EXPECT_FALSE(line(0).bTransferring);
-  EXPECT_EQ(hooks.requests, QStringList{"leave transfer"});
+  EXPECT_FALSE(context().bTransferMode);
+  EXPECT_FALSE(view.featureChecks.at(CallView::FeatureButton::Transfer));
 }
 
 TEST_F(CallTransfer, OwnCallEndingFirstHandsTheLineToTheTransferCall) {
@@ -309,7 +313,7 @@ TEST_F(CallTransfer, OwnCallEndingFirstHandsTheLineToTheTransferCall) {
   EXPECT_EQ(line(0).nCallId, 77);
   EXPECT_EQ(line(0).nTransferCallId, -1);
   EXPECT_TRUE(line(0).bConnected);
-  EXPECT_TRUE(hooks.requests.isEmpty());
+  EXPECT_TRUE(context().bTransferMode);
 }
 
 TEST_F(CallTransfer, LineEndingAfterTheTransferSaysCallTransfered) {
@@ -317,7 +321,7 @@ TEST_F(CallTransfer, LineEndingAfterTheTransferSaysCallTransfered) {
   state(41, 6);
   EXPECT_EQ(view.transferStatus, QStringLiteral("Call Transfered"));
   EXPECT_FALSE(line(0).bTransferring);
-  EXPECT_TRUE(hooks.requests.contains("leave transfer"));
+  EXPECT_FALSE(context().bTransferMode);
 }
 
 // Lines 1 to 3 talk together; Line 1 is selected.

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "calls/CallEndHooks.h"
-#include "calls/CallFeatureHooks.h"
 #include "calls/CallView.h"
 #include "calls/LineRecord.h"
 
@@ -66,7 +65,7 @@ class RecordingCallView : public CallView {
 };
 
 // Records what call control asks of its neighbours, in order.
-class RecordingCallHooks : public CallEndHooks, public CallFeatureHooks {
+class RecordingCallHooks : public CallEndHooks {
  public:
   void logEndedCall(const LineRecord& ended) override {
     requests.append(QStringLiteral("log"));
@@ -79,11 +78,6 @@ class RecordingCallHooks : public CallEndHooks, public CallFeatureHooks {
   }
   void fetchCallRecords() override { requests.append(QStringLiteral("records")); }
   void refreshRecentCalls() override { requests.append(QStringLiteral("recent")); }
-  void transferCall(const QString& number) override {
-    requests.append(QStringLiteral("transfer ") + number);
-  }
-  void leaveTransferMode() override { requests.append(QStringLiteral("leave transfer")); }
-  void stopRecording() override { requests.append(QStringLiteral("stop recording")); }
 
   QStringList requests;
   std::vector<LineRecord> logged;

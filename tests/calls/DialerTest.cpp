@@ -167,9 +167,9 @@ TEST_F(CallControlTest, DialInTransferModeHandsTheNumberToTheTransfer) {
   fake.reset();
   typeNumber("200");
   calls.dialer().OnDial();
-  EXPECT_EQ(hooks.requests, QStringList{"transfer 200"});
   EXPECT_EQ(fake.calls(),
-            (EngineCalls{"dll_dialDtmf(41,2,1)", "dll_dialDtmf(41,0,1)", "dll_dialDtmf(41,0,1)"}));
+            (EngineCalls{"dll_dialDtmf(41,2,1)", "dll_dialDtmf(41,0,1)", "dll_dialDtmf(41,0,1)",
+                         "dll_xferCall(41,sip:200@sip.example)"}));
 }
 
 TEST_F(CallControlTest, HangUpReleasesTheCallAndItsTransferCall) {

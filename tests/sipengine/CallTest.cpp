@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -102,6 +104,58 @@ int callIdOf(Events& events, const std::string& prefix, const std::string& suffi
       8s, from);
   if (at < 0) return -1;
   return std::stoi(split(events.lines()[static_cast<std::size_t>(at)])[1]);
+}
+
+// 8 kHz mono 16-bit PCM of a steady sine wave.
+void writeSineWav(const std::string& path, double hertz, int seconds) {
+  std::vector<std::int16_t> samples(static_cast<std::size_t>(8000 * seconds));
+  for (std::size_t i = 0; i < samples.size(); ++i)
+    samples[i] = static_cast<std::int16_t>(8000 * std::sin(2 * M_PI * hertz * i / 8000.0));
+  auto u32 = [](std::ofstream& out, std::uint32_t v) { out.write(reinterpret_cast<char*>(&v), 4); };
+  auto u16 = [](std::ofstream& out, std::uint16_t v) { out.write(reinterpret_cast<char*>(&v), 2); };
+  const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
+  std::ofstream out(path, std::ios::binary);
+  out.write("RIFF", 4);
+  u32(out, 36 + dataBytes);
+  out.write("WAVEfmt ", 8);
+  u32(out, 16);
+  u16(out, 1);
+  u16(out, 1);
+  u32(out, 8000);
+  u32(out, 16000);
+  u16(out, 2);
+  u16(out, 16);
+  out.write("data", 4);
+  u32(out, dataBytes);
+  out.write(reinterpret_cast<const char*>(samples.data()), dataBytes);
+}
+
+// The amplitude of `hertz` in a 16-bit PCM WAV file (Goertzel over its
+// first channel); -1 when the file is not one.
+double amplitudeAt(const std::string& path, double hertz) {
+  std::ifstream in(path, std::ios::binary);
+  std::string wav((std::istreambuf_iterator<char>(in)), {});
+  const std::size_t data = wav.find("data");
+  if (wav.size() < 44 || wav.compare(0, 4, "RIFF") != 0 || data == std::string::npos) return -1;
+  auto u16 = [&](std::size_t at) {
+    return static_cast<unsigned>(static_cast<unsigned char>(wav[at]) |
+                                 (static_cast<unsigned char>(wav[at + 1]) << 8));
+  };
+  const unsigned channels = std::max(1u, u16(22));
+  const double rate = u16(24) | (u16(26) << 16);
+  const double coefficient = 2 * std::cos(2 * M_PI * hertz / rate);
+  double previous = 0, beforePrevious = 0;
+  std::size_t count = 0;
+  for (std::size_t i = data + 8; i + 1 < wav.size(); i += 2 * channels, ++count) {
+    const double current =
+        static_cast<std::int16_t>(u16(i)) + coefficient * previous - beforePrevious;
+    beforePrevious = previous;
+    previous = current;
+  }
+  if (count == 0) return 0;
+  const double power = previous * previous + beforePrevious * beforePrevious -
+                       coefficient * previous * beforePrevious;
+  return 2 * std::sqrt(std::max(power, 0.0)) / count;
 }
 
 class Calls : public ::testing::Test {
@@ -265,6 +319,45 @@ TEST_F(Calls, ThreePartyConference) {
   EXPECT_LT(events.waitFor(stateLine(second, 6), 0ms, m_from), 0);
   hangUp(first);
   hangUp(second);
+}
+
+// The program asks once, for its highest connected line, after taking the
+// held lines off hold: the engine joins every connected call. Bob then hears
+// erin's 1000 Hz tone through the conference; without it he would hear only
+// alice's 440 Hz tone.
+TEST_F(Calls, OneConferenceRequestMixesEveryConnectedCall) {
+  const std::string tone = s_home + "/1000hz.wav";
+  writeSineWav(tone, 1000, 20);
+  Peer erin(*s_server, "erin", {"--play", tone});
+  ASSERT_GE(erin.events().waitFor(
+                [](const std::string& l) {
+                  return l.rfind("reg ", 0) == 0 && l.find(" 200") != std::string::npos;
+                },
+                8s),
+            0);
+  const int bobFrom = s_bob->events().size();
+  const int toBob = connect("bob");
+  const int bobCall = callIdOf(s_bob->events(), "incoming ", "", bobFrom);
+  engine.dll_holdCall(toBob);
+  ASSERT_GE(events.waitFor("hold " + std::to_string(toBob), 5s, m_from), 0);
+  const int toErin = connect("erin");
+
+  engine.dll_retrieveCall(toBob);
+  engine.dll_retrieveCall(toErin);
+  engine.dll_callConference(toErin);
+  std::this_thread::sleep_for(1500ms);
+  const std::string heard = s_home + "/bob-in-conference.wav";
+  s_bob->command("record " + std::to_string(bobCall) + " " + heard);
+  std::this_thread::sleep_for(2s);
+  s_bob->command("stoprecord");
+  std::this_thread::sleep_for(300ms);
+
+  EXPECT_GT(amplitudeAt(heard, 1000), 1000)
+      << "bob does not hear erin; 440 Hz: " << amplitudeAt(heard, 440);
+  EXPECT_LT(events.waitFor(stateLine(toBob, 6), 0ms, m_from), 0);
+  EXPECT_LT(events.waitFor(stateLine(toErin, 6), 0ms, m_from), 0);
+  hangUp(toBob);
+  hangUp(toErin);
 }
 
 TEST_F(Calls, RecordingHoldsAudio) {

@@ -1,13 +1,15 @@
-// kestrovia-testpeer: a headless softphone on Kestrovia.so for tests (and the
-// sandbox's echo peer). Registers one account, answers every incoming call
+// kestrovia-testpeer: a headless softphone on Kestrovia.so for tests.
+// Registers one account, answers every incoming call
 // from its incoming-call callback (unless --no-answer), prints every callback
 // as one line on standard output and takes commands on standard input:
 //   call <uri> | release <call> | hold <call> | retrieve <call> |
-//   dtmf <call> <digits> | xfer <call> <uri> | quit
+//   dtmf <call> <digits> | xfer <call> <uri> | record <call> <path> |
+//   stoprecord | quit
 //
 // kestrovia-testpeer --registrar HOST:PORT --user U --password P
 //     [--data DIR] [--library PATH] [--no-answer] [--srtp] [--sprt N]
-//     [--codec ID=PRIORITY]...
+//     [--codec ID=PRIORITY]... [--play WAV]   (WAV: what it sends instead of
+//     the engine's tone)
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -89,6 +91,8 @@ int main(int argc, char** argv) {
       ::setenv("XDG_DATA_HOME", value().c_str(), 1);
     else if (a == "--no-answer")
       g_answer = false;
+    else if (a == "--play")
+      ::setenv("KESTROVIA_ENGINE_PLAY_FILE", value().c_str(), 1);
     else if (a == "--srtp")
       srtp = true;
     else if (a == "--sprt")
@@ -122,6 +126,8 @@ int main(int argc, char** argv) {
   auto dtmf = symbol<dll_dialDtmf_fn>(handle, "dll_dialDtmf");
   auto xfer = symbol<dll_xferCall_fn>(handle, "dll_xferCall");
   auto shutdown = symbol<dll_shutdown_fn>(handle, "dll_shutdown");
+  auto record = symbol<dll_callRecording_start_fn>(handle, "dll_callRecording_start");
+  auto stopRecord = symbol<dll_callRecording_stop_fn>(handle, "dll_callRecording_stop");
 
   symbol<dll_init_fn>(handle, "dll_init")(20, sprt);
   symbol<dll_setRTPEncryptionConfiguration2_fn>(handle, "dll_setRTPEncryptionConfiguration2")(
@@ -140,6 +146,10 @@ int main(int argc, char** argv) {
     int call = -1;
     in >> verb;
     if (verb == "quit") break;
+    if (verb == "stoprecord") {
+      stopRecord();
+      continue;
+    }
     if (verb == "call") {
       in >> target;
       emit("called " + std::to_string(makeCall(account, target.c_str())));
@@ -154,6 +164,8 @@ int main(int argc, char** argv) {
       retrieve(call);
     else if (verb == "xfer")
       xfer(call, target.c_str());
+    else if (verb == "record")
+      record(call, target.c_str());
     else if (verb == "dtmf")
       for (char c : target) {
         const char digit[2] = {c, 0};
