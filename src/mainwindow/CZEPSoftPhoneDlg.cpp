@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QEventLoop>
+#include <QFileDialog>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QMenu>
@@ -27,6 +28,7 @@
 #include "mainwindow/MainWindowSession.h"
 #include "mainwindow/PopupGuard.h"
 #include "mainwindow/TrayClicks.h"
+#include "platform/DataFolder.h"
 #include "platform/Services.h"
 
 using namespace mainwindow;
@@ -67,7 +69,13 @@ CZEPSoftPhoneDlg::CZEPSoftPhoneDlg(Services& services, MainWindowSession& sessio
       m_keyboard(*this, session, m_popups, m_quit),
       m_callTimers([this](int timerId) {
         if (m_callTimerHandler) m_callTimerHandler(timerId);
-      }) {
+      }),
+      m_pickWaveFile([this] {
+        return QFileDialog::getOpenFileName(this, QStringLiteral("Open"),
+                                            datafolder::workingFolder(),
+                                            QStringLiteral("Wave files (*.wav)"));
+      }),
+      m_sound(services.sound) {
   setProperty("controlId", 102);
   setWindowTitle(QStringLiteral("Kestrovia"));
   setWindowIcon(QIcon(skin::pixmap(skinimage::kAppIcon)));
@@ -268,6 +276,30 @@ void CZEPSoftPhoneDlg::setCallTimerHandler(std::function<void(int)> handler) {
   m_callTimerHandler = std::move(handler);
 }
 
+void CZEPSoftPhoneDlg::setWaveFilePicker(std::function<QString()> picker) {
+  m_pickWaveFile = std::move(picker);
+}
+
+// "Play" picks a wave file, shows its path and plays it; the caption, and
+// the tooltip that shows it on the picture, turn to "Stop", which stops it.
+void CZEPSoftPhoneDlg::onPlayRecording() {
+  CButtonST* play = button(kPlay);
+  const auto setCaption = [play](const QString& caption) {
+    play->setText(caption);
+    play->setTooltipText(caption);
+  };
+  if (play->text() != QStringLiteral("Play")) {
+    m_sound.stop();
+    setCaption(QStringLiteral("Play"));
+    return;
+  }
+  const QString path = m_pickWaveFile();
+  if (path.isEmpty()) return;
+  label(kRecordFileLabel)->setText(path);
+  setCaption(QStringLiteral("Stop"));
+  m_sound.play(path, SoundService::Repeat::Once);
+}
+
 void CZEPSoftPhoneDlg::setTransferStatusText(const QString& text) {
   label(kHeaderLabel)->setText(text);
 }
@@ -360,6 +392,8 @@ void CZEPSoftPhoneDlg::runCommand(int commandId) {
       return m_commands.aboutMenu();
     case kExit:
       return m_commands.exitMenu();
+    case kPlay:
+      return onPlayRecording();
     default:
       if (isCallCommand(commandId)) m_session.callCommand(commandId);
       return;

@@ -24,6 +24,7 @@ class QEventLoop;
 class QLineEdit;
 class QMenu;
 class SoundCardProbe;
+class SoundService;
 struct Services;
 
 // The dialer window: caption-less, shaped from its skin, draggable anywhere.
@@ -57,6 +58,9 @@ class CZEPSoftPhoneDlg : public QWidget, private MainWindowView, private CallVie
   // What call control shows here, and where its timers expire.
   CallView& callView() { return *this; }
   void setCallTimerHandler(std::function<void(int timerId)> handler);
+  // Asks the user for a wave file ("" when cancelled); a file dialog unless
+  // replaced.
+  void setWaveFilePicker(std::function<QString()> picker);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -128,6 +132,7 @@ class CZEPSoftPhoneDlg : public QWidget, private MainWindowView, private CallVie
   void centreOnScreen();
   void runCommand(int commandId);
   void onTrayActivated(QSystemTrayIcon::ActivationReason reason);
+  void onPlayRecording();
   CButtonST* button(int id) const;
   CZEPLabel* label(int id) const;
 
@@ -156,6 +161,8 @@ class CZEPSoftPhoneDlg : public QWidget, private MainWindowView, private CallVie
   QSystemTrayIcon* m_tray = nullptr;
   QEventLoop* m_loop = nullptr;
   std::function<void(int)> m_callTimerHandler;
+  std::function<QString()> m_pickWaveFile;
+  SoundService& m_sound;
   CallTimers m_callTimers;
   bool m_initialised = false;
   bool m_closing = false;

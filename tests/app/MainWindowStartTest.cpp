@@ -183,6 +183,53 @@ TEST_F(MainWindowCalls, KeypadDialAndHangUpPlaceAndEndACall) {
   EXPECT_EQ(labelText(window, mainwindow::kStatusLabel), QStringLiteral("Ready : bob"));
 }
 
+// The in-call buttons act on the connected call and show their state.
+TEST_F(MainWindowCalls, HoldAndRecordButtonsActOnTheConnectedCall) {
+  for (int key : {1001, 1010, 1010, 1010}) QTest::mouseClick(button(key), Qt::LeftButton);
+  QTest::mouseClick(button(mainwindow::kDial), Qt::LeftButton);
+  engineReports(100, 1);
+  engineReports(100, 5);
+  fake.reset();
+
+  QTest::mouseClick(button(mainwindow::kHold), Qt::LeftButton);
+  EXPECT_EQ(fake.calls(), std::vector<std::string>{"dll_holdCall(100)"});
+  EXPECT_TRUE(button(mainwindow::kHold)->isChecked());
+  EXPECT_EQ(labelText(window, mainwindow::kStatusLabel), QStringLiteral("On Hold..."));
+  QTest::mouseClick(button(mainwindow::kHold), Qt::LeftButton);
+  EXPECT_EQ(fake.calls().back(), "dll_retrieveCall(100)");
+  EXPECT_FALSE(button(mainwindow::kHold)->isChecked());
+
+  QTest::mouseClick(button(mainwindow::kRecord), Qt::LeftButton);
+  EXPECT_EQ(fake.calls().back().rfind("dll_callRecording_start(100,", 0), 0u)
+      << fake.calls().back();
+  EXPECT_TRUE(button(mainwindow::kRecord)->isChecked());
+  QTest::mouseClick(button(mainwindow::kHangUp), Qt::LeftButton);
+  engineReports(100, 6);
+  EXPECT_EQ(fake.calls().back(), "dll_callRecording_stop()");
+  EXPECT_FALSE(button(mainwindow::kRecord)->isChecked());
+}
+
+TEST_F(MainWindowCalls, PlayPicksAWaveFilePlaysItAndStops) {
+  int picks = 0;
+  window.setWaveFilePicker([&picks] {
+    ++picks;
+    return picks == 1 ? QString() : QStringLiteral("/tmp/greeting.wav");
+  });
+  QTest::mouseClick(button(mainwindow::kPlay), Qt::LeftButton);  // cancelled
+  EXPECT_EQ(button(mainwindow::kPlay)->text(), QStringLiteral("Play"));
+  EXPECT_EQ(labelText(window, mainwindow::kRecordFileLabel), QStringLiteral("Record.wav"));
+
+  QTest::mouseClick(button(mainwindow::kPlay), Qt::LeftButton);
+  EXPECT_EQ(button(mainwindow::kPlay)->text(), QStringLiteral("Stop"));
+  EXPECT_EQ(labelText(window, mainwindow::kRecordFileLabel), QStringLiteral("/tmp/greeting.wav"));
+  EXPECT_EQ(fakes.sound.played.back(), QStringLiteral("/tmp/greeting.wav"));
+
+  QTest::mouseClick(button(mainwindow::kPlay), Qt::LeftButton);
+  EXPECT_EQ(button(mainwindow::kPlay)->text(), QStringLiteral("Play"));
+  EXPECT_EQ(fakes.sound.played.back(), QStringLiteral("stop"));
+  EXPECT_EQ(picks, 2);
+}
+
 TEST_F(MainWindowCalls, DoNotDisturbRejectsAnIncomingCall) {
   QTest::mouseClick(button(1088), Qt::LeftButton);
   ASSERT_TRUE(fake.fireCallState(55, 2));
