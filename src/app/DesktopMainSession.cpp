@@ -2,7 +2,9 @@
 
 #include "app/PhoneSession.h"
 #include "calls/CallControl.h"
+#include "calls/CallView.h"
 #include "engine/EngineLibrary.h"
+#include "platform/DataFile.h"
 #include "platform/DataFolder.h"
 #include "signin/AccountTable.h"
 #include "web/BalanceQuery.h"
@@ -41,6 +43,7 @@ DesktopMainSession::~DesktopMainSession() { m_phone.attachCalls(nullptr); }
 
 void DesktopMainSession::attachCalls(CallView& view) {
   CallEndHooks& endHooks = *this;
+  m_callView = &view;
   m_calls = std::make_unique<CallControl>(m_engine, m_services, m_phone.data(), view, endHooks);
   m_phone.attachCalls(m_calls.get());
 }
@@ -161,14 +164,47 @@ void DesktopMainSession::runReSignInWindow() {
   if (!m_runReSignIn()) m_phone.data().login = m_keptLogin;
 }
 
-// The local call log is not in this build: a finished call is not kept.
-void DesktopMainSession::logEndedCall(const LineRecord&) {}
+void DesktopMainSession::setCallHistory(ServerRecords records, CallsKeptSetting callsKept,
+                                        std::function<void()> redraw) {
+  m_serverRecords = std::move(records);
+  m_callsKept = std::move(callsKept);
+  m_redrawRecentCalls = std::move(redraw);
+  refreshRecentCalls();
+}
+
+void DesktopMainSession::logEndedCall(const LineRecord& ended) {
+  const QString callsKept = m_callsKept ? m_callsKept() : QString();
+  m_recent.log().LogEndedCall(ended, m_services.clock.now(), callsKept);
+  if (m_redrawRecentCalls) m_redrawRecentCalls();
+}
 
 void DesktopMainSession::fetchCallRecords() { m_fetchCallRecords(); }
 
-// The recent calls window is not in this build.
-void DesktopMainSession::refreshRecentCalls() {}
+void DesktopMainSession::refreshRecentCalls() {
+  m_recent.RefreshServerCalls(m_serverRecords ? m_serverRecords()
+                                              : std::span<const CallRecordsEntry>());
+  if (m_redrawRecentCalls) m_redrawRecentCalls();
+}
 
+bool DesktopMainSession::selectedLineBusy() const {
+  if (!m_calls) return false;
+  const LineRecord& line = m_calls->context().currentLine();
+  return line.bDialing || line.bIncoming || line.bBusy || line.bConnected || line.bAnswering ||
+         line.bRinging || line.bOnHold;
+}
+
+void DesktopMainSession::dialNumber(const QString& number) {
+  if (m_calls) m_calls->dialer().DialNumber(number);
+}
+
+void DesktopMainSession::showMessage(const QString& text) {
+  if (m_callView) m_callView->showMessage(text);
+}
+
+// Nothing reads the call log back; it is written for the record, into the
+// file the installer step made.
 void DesktopMainSession::saveOnQuit() {
+  datafile::replaceExisting(datafolder::filePath(datafolder::kCallLogFile),
+                            m_recent.log().fileBytes());
   savedlogin::write(datafolder::filePath(datafolder::kAccountFile), m_phone.data().login);
 }

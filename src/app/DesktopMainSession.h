@@ -2,8 +2,10 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 
 #include "calls/CallEndHooks.h"
+#include "history/RecentCalls.h"
 #include "mainwindow/MainWindowSession.h"
 #include "signin/SavedLogin.h"
 
@@ -17,7 +19,7 @@ struct Services;
 
 // The main window's session over the phone session, call control, the
 // engine binding, the balance query and the account table. UI thread only.
-class DesktopMainSession : public MainWindowSession, private CallEndHooks {
+class DesktopMainSession : public MainWindowSession, private CallEndHooks, private RecentCallsHost {
  public:
   // Runs the sign-in window in re-sign-in mode; true when it signed in.
   using ReSignInRunner = std::function<bool()>;
@@ -33,6 +35,16 @@ class DesktopMainSession : public MainWindowSession, private CallEndHooks {
   // command does anything.
   void attachCalls(CallView& view);
   CallControl* calls() { return m_calls.get(); }
+
+  // The local call log and the recent calls panel's tree.
+  RecentCalls& recentCalls() { return m_recent; }
+  using ServerRecords = std::function<std::span<const CallRecordsEntry>()>;
+  using CallsKeptSetting = std::function<QString()>;
+  // Where the recent calls come from and how the panel shows a change.
+  void setCallHistory(ServerRecords records, CallsKeptSetting callsKept,
+                      std::function<void()> redraw);
+  // Rebuilds the panel's tree from the operator's records and the log.
+  void refreshRecentCalls() override;
 
   bool isRegistered() const override;
   void setRegistered(bool registered) override;
@@ -61,7 +73,10 @@ class DesktopMainSession : public MainWindowSession, private CallEndHooks {
   // CallEndHooks
   void logEndedCall(const LineRecord& ended) override;
   void fetchCallRecords() override;
-  void refreshRecentCalls() override;
+  // RecentCallsHost
+  bool selectedLineBusy() const override;
+  void dialNumber(const QString& number) override;
+  void showMessage(const QString& text) override;
 
   PhoneSession& m_phone;
   EngineLibrary& m_engine;
@@ -71,5 +86,10 @@ class DesktopMainSession : public MainWindowSession, private CallEndHooks {
   ReSignInRunner m_runReSignIn;
   CallRecordsFetch m_fetchCallRecords;
   std::unique_ptr<CallControl> m_calls;
+  CallView* m_callView = nullptr;
+  RecentCalls m_recent{*this};
+  ServerRecords m_serverRecords;
+  CallsKeptSetting m_callsKept;
+  std::function<void()> m_redrawRecentCalls;
   SavedLogin m_keptLogin;
 };

@@ -3,6 +3,7 @@
 #include "Deployment.h"
 #include "app/DesktopMainSession.h"
 #include "calls/CallControl.h"
+#include "history/CCall.h"
 #include "mainwindow/CZEPSoftPhoneDlg.h"
 #include "mainwindow/MainWindowLayout.h"
 #include "mainwindow/SoundCardProbe.h"
@@ -51,9 +52,19 @@ void DesktopWindows::runMainWindow(const MainWindowStart& start) {
   CZEPSoftPhoneDlg window(m_services, session, soundCard);
   session.attachCalls(window.callView());
   window.setCallTimerHandler([&session](int timerId) { session.calls()->OnTimer(timerId); });
+  auto* recentCalls = new CCall(session.recentCalls(), &window);
+  window.setRecentCallsPanel(recentCalls);
+  session.setCallHistory(
+      [this] {
+        return std::span<const CallRecordsEntry>(m_callRecords.entries().data(),
+                                                 static_cast<std::size_t>(m_callRecords.count()));
+      },
+      [&window] { return window.settings().callsKept; }, [recentCalls] { recentCalls->redraw(); });
+  m_recentCalls = [&session] { session.refreshRecentCalls(); };
   m_window = &window;
   window.exec();
   m_window = nullptr;
+  m_recentCalls = nullptr;
 }
 
 bool DesktopWindows::runReSignIn() {
@@ -75,7 +86,11 @@ void DesktopWindows::setFooterText(const QString& text) {
   if (m_window) m_window->setLabelText(kFooterLabel, text);
 }
 
-void DesktopWindows::refreshCallRecords() { fetchCallRecords(); }
+// The start-up's fetch: the recent calls panel shows what it brought.
+void DesktopWindows::refreshCallRecords() {
+  fetchCallRecords();
+  if (m_recentCalls) m_recentCalls();
+}
 
 // The operator's records of this subscriber's calls, kept for the recent
 // calls. An operator that names no page has none to fetch.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "app/ExchangeProvisioningSource.h"
@@ -62,4 +63,5 @@ class DesktopWindows : public StartupWindows,
   AccountTable m_accounts;
   CallRecords m_callRecords;
   CZEPSoftPhoneDlg* m_window = nullptr;
+  std::function<void()> m_recentCalls;  // rebuilds the recent calls panel
 };

@@ -104,6 +104,11 @@ void Dialer::OnDial() {
   m_view.focusNumberEntry();
 }
 
+void Dialer::DialNumber(const QString& number) {
+  showNumber(number);
+  OnDial();
+}
+
 void Dialer::OnHangUp() {
   m_context.bHangingUp = true;
   m_view.setHangUpEnabled(false);

@@ -29,6 +29,9 @@ class Dialer {
   void OnFunctionKey(int lineButton);
 
   void OnDial();
+  // Shows `number` and runs the dial command (a number called back from a
+  // list).
+  void DialNumber(const QString& number);
   void OnHangUp();
   void OnRedial();
   void OnClearNumber();

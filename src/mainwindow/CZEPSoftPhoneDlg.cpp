@@ -280,6 +280,23 @@ void CZEPSoftPhoneDlg::setWaveFilePicker(std::function<QString()> picker) {
   m_pickWaveFile = std::move(picker);
 }
 
+void CZEPSoftPhoneDlg::setRecentCallsPanel(QWidget* panel) {
+  m_recentCalls = panel;
+  panel->setGeometry(sidePanelPlace());
+  panel->installEventFilter(this);
+}
+
+QRect CZEPSoftPhoneDlg::sidePanelPlace() { return signInFormPlace(); }
+
+// The "<<" tab hides while the panel is up; hiding the panel brings it back
+// (see eventFilter).
+void CZEPSoftPhoneDlg::showRecentCalls() {
+  if (!m_recentCalls) return;
+  m_recentCalls->show();
+  m_recentCalls->raise();
+  button(kRecentCallsTab)->hide();
+}
+
 // "Play" picks a wave file, shows its path and plays it; the caption, and
 // the tooltip that shows it on the picture, turn to "Stop", which stops it.
 void CZEPSoftPhoneDlg::onPlayRecording() {
@@ -394,6 +411,9 @@ void CZEPSoftPhoneDlg::runCommand(int commandId) {
       return m_commands.exitMenu();
     case kPlay:
       return onPlayRecording();
+    case kRecentCallsTab:
+    case kRecentCallsPill:
+      return showRecentCalls();
     default:
       if (isCallCommand(commandId)) m_session.callCommand(commandId);
       return;
@@ -403,10 +423,12 @@ void CZEPSoftPhoneDlg::runCommand(int commandId) {
 // The window's keyboard filter sees every key meant for it or its controls
 // before they do.
 bool CZEPSoftPhoneDlg::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_recentCalls && event->type() == QEvent::Hide) button(kRecentCallsTab)->show();
   if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
   auto* target = static_cast<QWidget*>(watched);
   if (target != this && !isAncestorOf(target)) return false;
   const auto* key = static_cast<QKeyEvent*>(event);
+  if (swallowedByPanel(target, key->key())) return true;
   return m_keyboard.keyPressed(
       {key->key(), key->modifiers().testFlag(Qt::ShiftModifier), key->text()});
 }
@@ -446,7 +468,16 @@ void CZEPSoftPhoneDlg::closeEvent(QCloseEvent* event) {
 
 // Side windows come with their own windows; until then there is nothing to
 // hide and nothing busy.
-void CZEPSoftPhoneDlg::hideSideWindows() {}
+// Enter and Escape in a side panel neither dial nor hang up.
+bool CZEPSoftPhoneDlg::swallowedByPanel(const QWidget* target, int key) const {
+  const bool inPanel =
+      m_recentCalls && (target == m_recentCalls || m_recentCalls->isAncestorOf(target));
+  return inPanel && (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter);
+}
+
+void CZEPSoftPhoneDlg::hideSideWindows() {
+  if (m_recentCalls) m_recentCalls->hide();
+}
 
 bool CZEPSoftPhoneDlg::sideWindowBusy() const { return false; }
 

@@ -61,6 +61,10 @@ class CZEPSoftPhoneDlg : public QWidget, private MainWindowView, private CallVie
   // Asks the user for a wave file ("" when cancelled); a file dialog unless
   // replaced.
   void setWaveFilePicker(std::function<QString()> picker);
+  // The recent calls panel, a child of this window shown over the dial pad.
+  void setRecentCallsPanel(QWidget* panel);
+  // Where a side panel goes: over the dial pad.
+  static QRect sidePanelPlace();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -133,6 +137,8 @@ class CZEPSoftPhoneDlg : public QWidget, private MainWindowView, private CallVie
   void runCommand(int commandId);
   void onTrayActivated(QSystemTrayIcon::ActivationReason reason);
   void onPlayRecording();
+  void showRecentCalls();
+  bool swallowedByPanel(const QWidget* target, int key) const;
   CButtonST* button(int id) const;
   CZEPLabel* label(int id) const;
 
@@ -161,9 +167,10 @@ class CZEPSoftPhoneDlg : public QWidget, private MainWindowView, private CallVie
   QSystemTrayIcon* m_tray = nullptr;
   QEventLoop* m_loop = nullptr;
   std::function<void(int)> m_callTimerHandler;
-  std::function<QString()> m_pickWaveFile;
-  SoundService& m_sound;
   CallTimers m_callTimers;
+  std::function<QString()> m_pickWaveFile;
+  QWidget* m_recentCalls = nullptr;
+  SoundService& m_sound;
   bool m_initialised = false;
   bool m_closing = false;
   bool m_dragging = false;

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include "FakeEngineTest.h"
 #include "app/DesktopMainSession.h"
@@ -13,9 +14,12 @@
 #include "calls/CallControl.h"
 #include "controls/CZEPLabel.h"
 #include "engine/EngineLibrary.h"
+#include "history/CCall.h"
 #include "mainwindow/CZEPSoftPhoneDlg.h"
 #include "mainwindow/MainWindowLayout.h"
 #include "mainwindow/SoundCardProbe.h"
+#include "platform/Archive.h"
+#include "platform/DataFile.h"
 #include "platform/DataFolder.h"
 #include "signin/AccountTable.h"
 #include "support/FakeServices.h"
@@ -228,6 +232,79 @@ TEST_F(MainWindowCalls, PlayPicksAWaveFilePlaysItAndStops) {
   EXPECT_EQ(button(mainwindow::kPlay)->text(), QStringLiteral("Play"));
   EXPECT_EQ(fakes.sound.played.back(), QStringLiteral("stop"));
   EXPECT_EQ(picks, 2);
+}
+
+// The recent calls panel over the dial pad: the operator's records, a call
+// logged when it ends, a number called back, and the log saved on quit.
+class RecentCallsPanel : public MainWindowCalls {
+ protected:
+  void SetUp() override {
+    MainWindowCalls::SetUp();
+    panel = new CCall(session.recentCalls(), &window);
+    window.setRecentCallsPanel(panel);
+    session.setCallHistory([this] { return std::span<const CallRecordsEntry>(records); },
+                           [] { return QStringLiteral("10"); }, [this] { panel->redraw(); });
+  }
+  QTreeWidgetItem* category(int index) { return panel->tree()->topLevelItem(index); }
+
+  std::vector<CallRecordsEntry> records{{"2001", "2026-12-05", "09:00:00", "00:00:40 / 0.10 USD"}};
+  CCall* panel = nullptr;
+};
+
+TEST_F(RecentCallsPanel, OpensFromTheTabAndCallsANumberBack) {
+  session.refreshRecentCalls();
+  QTest::mouseClick(button(mainwindow::kRecentCallsTab), Qt::LeftButton);
+  EXPECT_TRUE(panel->isVisible());
+  EXPECT_FALSE(button(mainwindow::kRecentCallsTab)->isVisible());
+  ASSERT_EQ(category(0)->text(0), QStringLiteral("Dialed Calls"));
+  QTreeWidgetItem* record = category(0)->child(0);
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->text(0), QStringLiteral("2001"));
+
+  panel->tree()->setCurrentItem(category(0));
+  emit panel->tree()->itemDoubleClicked(category(0), 0);  // a category calls nobody
+  EXPECT_TRUE(fake.calls().empty());
+  panel->tree()->setCurrentItem(record);
+  emit panel->tree()->itemDoubleClicked(record, 0);
+  EXPECT_EQ(fake.calls(), std::vector<std::string>{"dll_makeCall(7,sip:2001@sip.example)"});
+  EXPECT_EQ(labelText(window, mainwindow::kNumberLabel), QStringLiteral("2001"));
+  EXPECT_FALSE(panel->isVisible());
+  EXPECT_TRUE(button(mainwindow::kRecentCallsTab)->isVisible());
+}
+
+TEST_F(RecentCallsPanel, MissedCallIsListedAndTheLogIsSavedOnQuit) {
+  records.clear();
+  session.refreshRecentCalls();
+  engineReports(55, 2);
+  ASSERT_TRUE(fake.fireIncoming(55, "sip:300@sip.example"));
+  QCoreApplication::processEvents();
+  engineReports(55, 6);
+  ASSERT_EQ(category(2)->text(0), QStringLiteral("Missed Calls"));
+  ASSERT_EQ(category(2)->childCount(), 1);
+  EXPECT_EQ(category(2)->child(0)->text(0), QStringLiteral("300"));
+
+  session.saveOnQuit();
+  const auto bytes = datafile::read(datafolder::filePath(datafolder::kCallLogFile));
+  ASSERT_TRUE(bytes);
+  ArchiveReader reader(*bytes);
+  int32_t dialled = -1, received = -1, missed = -1;
+  reader.readInt32(dialled);
+  reader.readInt32(received);
+  reader.readInt32(missed);
+  QString number;
+  reader.readString(number);
+  EXPECT_EQ(std::vector<int32_t>({dialled, received, missed}), std::vector<int32_t>({0, 0, 1}));
+  EXPECT_EQ(number, QStringLiteral("300"));
+}
+
+TEST_F(RecentCallsPanel, EnterAndEscapeInThePanelNeitherDialNorHangUp) {
+  QTest::keyClicks(focus(), QStringLiteral("2000"));
+  QTest::mouseClick(button(mainwindow::kRecentCallsTab), Qt::LeftButton);
+  panel->tree()->setFocus();
+  QTest::keyClick(panel->tree(), Qt::Key_Return);
+  QTest::keyClick(panel->tree(), Qt::Key_Escape);
+  EXPECT_TRUE(fake.calls().empty());
+  EXPECT_TRUE(panel->isVisible());
 }
 
 TEST_F(MainWindowCalls, DoNotDisturbRejectsAnIncomingCall) {

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+#include <span>
+
+#include "history/CallLog.h"
+#include "history/CallTree.h"
+#include "web/CallRecords.h"
+
+// What the recent calls panel asks of the main window. UI thread only.
+class RecentCallsHost {
+ public:
+  virtual ~RecentCallsHost() = default;
+  // The selected line is dialling, offered, busy, connected, answering,
+  // ringing or on hold.
+  virtual bool selectedLineBusy() const = 0;
+  virtual bool isRegistered() const = 0;
+  // Shows `number` in the number label and runs the dial command.
+  virtual void dialNumber(const QString& number) = 0;
+  virtual void showMessage(const QString& text) = 0;
+};
+
+// The recent calls panel without widgets: its tree, the local call log
+// that writes into it, and calling a listed number back.
+class RecentCalls {
+ public:
+  enum class ItemKind { Category = 1, Call = 2 };
+  enum class CallBackResult { Dialled, Refused };
+
+  explicit RecentCalls(RecentCallsHost& host);
+
+  CallTree& tree() { return m_tree; }
+  CallLog& log() { return m_log; }
+
+  // Rebuilds the tree: the operator's records under "Dialed Calls" (the
+  // local dialled calls when the operator has none), then the local
+  // received and missed calls, each newest first.
+  void RefreshServerCalls(std::span<const CallRecordsEntry> records);
+  // Calls the selected item's number back; Dialled when the panel should
+  // hide.
+  CallBackResult OnCallBack(const QString& selectedText);
+
+  static ItemKind itemKind(const QString& selectedText);
+  // The tooltip title for the selected item.
+  static QString selectionTitle(const QString& selectedText);
+  static CallTreeItem serverRecordItem(const CallRecordsEntry& record);
+
+ private:
+  void addLocalCategory(CallType type);
+
+  RecentCallsHost& m_host;
+  CallTree m_tree;
+  CallLog m_log{m_tree};
+};
