@@ -46,7 +46,8 @@ QTreeWidgetItem* makeItem(const CallTreeItem& model) {
 
 CCall::CCall(RecentCalls& recent, QWidget* parent) : QWidget(parent), m_recent(recent) {
   setProperty("controlId", 181);
-  setAutoFillBackground(true);
+  // Opaque, so the dial pad underneath does not show through.
+  setAttribute(Qt::WA_StyledBackground);
   setStyleSheet(QStringLiteral("CCall { background: #f4f8fc; border: 1px solid #9fbfdc; }"));
   buildControls();
   hide();
