@@ -201,9 +201,26 @@ void DesktopMainSession::showMessage(const QString& text) {
   if (m_callView) m_callView->showMessage(text);
 }
 
-// Nothing reads the call log back; it is written for the record, into the
-// file the installer step made.
+void DesktopMainSession::showNumber(const QString& text) {
+  if (m_calls) m_calls->dialer().ShowNumber(text);
+}
+
+bool DesktopMainSession::confirm(const QString& question) {
+  return m_services.messages.askOkCancel(question, QString()) == MessageBoxService::Answer::Ok;
+}
+
+// A missing or unreadable file is an empty book, without a message.
+void DesktopMainSession::loadContacts() {
+  const auto bytes = datafile::read(datafolder::filePath(datafolder::kContactFile));
+  m_contacts.contacts().load(bytes.value_or(QByteArray()));
+  m_contacts.showAll();
+}
+
+// Contacts first, then the call log (which nothing reads back: it is
+// written for the record), each into the file the installer step made.
 void DesktopMainSession::saveOnQuit() {
+  datafile::replaceExisting(datafolder::filePath(datafolder::kContactFile),
+                            m_contacts.contacts().fileBytes());
   datafile::replaceExisting(datafolder::filePath(datafolder::kCallLogFile),
                             m_recent.log().fileBytes());
   savedlogin::write(datafolder::filePath(datafolder::kAccountFile), m_phone.data().login);

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "calls/CallEndHooks.h"
+#include "contacts/ContactsPanel.h"
 #include "history/RecentCalls.h"
 #include "mainwindow/MainWindowSession.h"
 #include "signin/SavedLogin.h"
@@ -19,7 +20,10 @@ struct Services;
 
 // The main window's session over the phone session, call control, the
 // engine binding, the balance query and the account table. UI thread only.
-class DesktopMainSession : public MainWindowSession, private CallEndHooks, private RecentCallsHost {
+class DesktopMainSession : public MainWindowSession,
+                           private CallEndHooks,
+                           private RecentCallsHost,
+                           private ContactsHost {
  public:
   // Runs the sign-in window in re-sign-in mode; true when it signed in.
   using ReSignInRunner = std::function<bool()>;
@@ -45,6 +49,10 @@ class DesktopMainSession : public MainWindowSession, private CallEndHooks, priva
                       std::function<void()> redraw);
   // Rebuilds the panel's tree from the operator's records and the log.
   void refreshRecentCalls() override;
+
+  // The contact book, read from its file once the main window exists.
+  ContactsPanel& contacts() { return m_contacts; }
+  void loadContacts();
 
   bool isRegistered() const override;
   void setRegistered(bool registered) override;
@@ -77,6 +85,9 @@ class DesktopMainSession : public MainWindowSession, private CallEndHooks, priva
   bool selectedLineBusy() const override;
   void dialNumber(const QString& number) override;
   void showMessage(const QString& text) override;
+  // ContactsHost
+  void showNumber(const QString& text) override;
+  bool confirm(const QString& question) override;
 
   PhoneSession& m_phone;
   EngineLibrary& m_engine;
@@ -88,6 +99,7 @@ class DesktopMainSession : public MainWindowSession, private CallEndHooks, priva
   std::unique_ptr<CallControl> m_calls;
   CallView* m_callView = nullptr;
   RecentCalls m_recent{*this};
+  ContactsPanel m_contacts{*this};
   ServerRecords m_serverRecords;
   CallsKeptSetting m_callsKept;
   std::function<void()> m_redrawRecentCalls;

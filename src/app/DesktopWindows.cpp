@@ -3,6 +3,7 @@
 #include "Deployment.h"
 #include "app/DesktopMainSession.h"
 #include "calls/CallControl.h"
+#include "contacts/CContact.h"
 #include "history/CCall.h"
 #include "mainwindow/CZEPSoftPhoneDlg.h"
 #include "mainwindow/MainWindowLayout.h"
@@ -61,6 +62,10 @@ void DesktopWindows::runMainWindow(const MainWindowStart& start) {
       },
       [&window] { return window.settings().callsKept; }, [recentCalls] { recentCalls->redraw(); });
   m_recentCalls = [&session] { session.refreshRecentCalls(); };
+  auto* contacts = new CContact(session.contacts(), m_services.messages, &window);
+  window.setContactsPanel(contacts);
+  session.loadContacts();
+  contacts->redraw();
   m_window = &window;
   window.exec();
   m_window = nullptr;

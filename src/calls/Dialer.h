@@ -32,6 +32,8 @@ class Dialer {
   // Shows `number` and runs the dial command (a number called back from a
   // list).
   void DialNumber(const QString& number);
+  // Puts `text` in the number label, as a list does when it has no number.
+  void ShowNumber(const QString& text) { showNumber(text); }
   void OnHangUp();
   void OnRedial();
   void OnClearNumber();

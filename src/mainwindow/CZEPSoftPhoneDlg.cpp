@@ -35,6 +35,10 @@ using namespace mainwindow;
 
 namespace {
 
+bool isEnterOrEscape(int key) {
+  return key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
 const QColor kSkinKeyColour(0xff, 0x00, 0xff);
 const QColor kSignInBlue(191, 238, 255);
 
@@ -280,21 +284,36 @@ void CZEPSoftPhoneDlg::setWaveFilePicker(std::function<QString()> picker) {
   m_pickWaveFile = std::move(picker);
 }
 
-void CZEPSoftPhoneDlg::setRecentCallsPanel(QWidget* panel) {
-  m_recentCalls = panel;
+void CZEPSoftPhoneDlg::setRecentCallsPanel(QWidget* panel) { addSidePanel(panel, kRecentCallsTab); }
+
+void CZEPSoftPhoneDlg::setContactsPanel(QWidget* panel) { addSidePanel(panel, kContactsTab); }
+
+void CZEPSoftPhoneDlg::addSidePanel(QWidget* panel, int tabId) {
+  m_sidePanels.push_back({panel, tabId});
   panel->setGeometry(sidePanelPlace());
   panel->installEventFilter(this);
 }
 
 QRect CZEPSoftPhoneDlg::sidePanelPlace() { return signInFormPlace(); }
 
-// The "<<" tab hides while the panel is up; hiding the panel brings it back
-// (see eventFilter).
-void CZEPSoftPhoneDlg::showRecentCalls() {
-  if (!m_recentCalls) return;
-  m_recentCalls->show();
-  m_recentCalls->raise();
-  button(kRecentCallsTab)->hide();
+// The panels share one place: one at a time. A panel's tab hides while it is
+// up; hiding the panel brings the tab back (see eventFilter).
+void CZEPSoftPhoneDlg::showSidePanel(int tabId) {
+  for (const SidePanel& side : m_sidePanels) {
+    if (side.tabId != tabId) {
+      side.panel->hide();
+      continue;
+    }
+    side.panel->show();
+    side.panel->raise();
+    button(tabId)->hide();
+  }
+}
+
+const CZEPSoftPhoneDlg::SidePanel* CZEPSoftPhoneDlg::sidePanelOf(const QWidget* widget) const {
+  for (const SidePanel& side : m_sidePanels)
+    if (widget == side.panel || side.panel->isAncestorOf(widget)) return &side;
+  return nullptr;
 }
 
 // "Play" picks a wave file, shows its path and plays it; the caption, and
@@ -413,7 +432,10 @@ void CZEPSoftPhoneDlg::runCommand(int commandId) {
       return onPlayRecording();
     case kRecentCallsTab:
     case kRecentCallsPill:
-      return showRecentCalls();
+      return showSidePanel(kRecentCallsTab);
+    case kContactsTab:
+    case kContactsPill:
+      return showSidePanel(kContactsTab);
     default:
       if (isCallCommand(commandId)) m_session.callCommand(commandId);
       return;
@@ -423,12 +445,16 @@ void CZEPSoftPhoneDlg::runCommand(int commandId) {
 // The window's keyboard filter sees every key meant for it or its controls
 // before they do.
 bool CZEPSoftPhoneDlg::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == m_recentCalls && event->type() == QEvent::Hide) button(kRecentCallsTab)->show();
+  if (event->type() == QEvent::Hide)
+    for (const SidePanel& side : m_sidePanels)
+      if (watched == side.panel) button(side.tabId)->show();
   if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
   auto* target = static_cast<QWidget*>(watched);
   if (target != this && !isAncestorOf(target)) return false;
   const auto* key = static_cast<QKeyEvent*>(event);
-  if (swallowedByPanel(target, key->key())) return true;
+  // A side panel keeps its keys (a name filter takes letters), but Enter and
+  // Escape there neither dial nor hang up.
+  if (sidePanelOf(target)) return isEnterOrEscape(key->key());
   return m_keyboard.keyPressed(
       {key->key(), key->modifiers().testFlag(Qt::ShiftModifier), key->text()});
 }
@@ -468,15 +494,8 @@ void CZEPSoftPhoneDlg::closeEvent(QCloseEvent* event) {
 
 // Side windows come with their own windows; until then there is nothing to
 // hide and nothing busy.
-// Enter and Escape in a side panel neither dial nor hang up.
-bool CZEPSoftPhoneDlg::swallowedByPanel(const QWidget* target, int key) const {
-  const bool inPanel =
-      m_recentCalls && (target == m_recentCalls || m_recentCalls->isAncestorOf(target));
-  return inPanel && (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter);
-}
-
 void CZEPSoftPhoneDlg::hideSideWindows() {
-  if (m_recentCalls) m_recentCalls->hide();
+  for (const SidePanel& side : m_sidePanels) side.panel->hide();
 }
 
 bool CZEPSoftPhoneDlg::sideWindowBusy() const { return false; }

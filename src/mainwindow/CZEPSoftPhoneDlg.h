@@ -4,6 +4,7 @@
 #include <QSystemTrayIcon>
 #include <QWidget>
 #include <map>
+#include <vector>
 
 #include "calls/CallTimers.h"
 #include "calls/CallView.h"
@@ -61,8 +62,10 @@ class CZEPSoftPhoneDlg : public QWidget, private MainWindowView, private CallVie
   // Asks the user for a wave file ("" when cancelled); a file dialog unless
   // replaced.
   void setWaveFilePicker(std::function<QString()> picker);
-  // The recent calls panel, a child of this window shown over the dial pad.
+  // The recent calls and contacts panels, children of this window shown
+  // over the dial pad.
   void setRecentCallsPanel(QWidget* panel);
+  void setContactsPanel(QWidget* panel);
   // Where a side panel goes: over the dial pad.
   static QRect sidePanelPlace();
 
@@ -137,8 +140,13 @@ class CZEPSoftPhoneDlg : public QWidget, private MainWindowView, private CallVie
   void runCommand(int commandId);
   void onTrayActivated(QSystemTrayIcon::ActivationReason reason);
   void onPlayRecording();
-  void showRecentCalls();
-  bool swallowedByPanel(const QWidget* target, int key) const;
+  struct SidePanel {
+    QWidget* panel;
+    int tabId;  // the "<<" or ">>" button that opens it
+  };
+  void addSidePanel(QWidget* panel, int tabId);
+  void showSidePanel(int tabId);
+  const SidePanel* sidePanelOf(const QWidget* widget) const;
   CButtonST* button(int id) const;
   CZEPLabel* label(int id) const;
 
@@ -169,7 +177,7 @@ class CZEPSoftPhoneDlg : public QWidget, private MainWindowView, private CallVie
   std::function<void(int)> m_callTimerHandler;
   CallTimers m_callTimers;
   std::function<QString()> m_pickWaveFile;
-  QWidget* m_recentCalls = nullptr;
+  std::vector<SidePanel> m_sidePanels;
   SoundService& m_sound;
   bool m_initialised = false;
   bool m_closing = false;

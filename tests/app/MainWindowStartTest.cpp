@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -12,6 +15,8 @@
 #include "app/DesktopMainSession.h"
 #include "app/PhoneSession.h"
 #include "calls/CallControl.h"
+#include "contacts/CContact.h"
+#include "contacts/CContactProperties.h"
 #include "controls/CZEPLabel.h"
 #include "engine/EngineLibrary.h"
 #include "history/CCall.h"
@@ -305,6 +310,115 @@ TEST_F(RecentCallsPanel, EnterAndEscapeInThePanelNeitherDialNorHangUp) {
   QTest::keyClick(panel->tree(), Qt::Key_Escape);
   EXPECT_TRUE(fake.calls().empty());
   EXPECT_TRUE(panel->isVisible());
+}
+
+// The contacts panel over the dial pad, with its book read from the file.
+class ContactsPanelWindow : public MainWindowCalls {
+ protected:
+  void SetUp() override {
+    MainWindowCalls::SetUp();
+    ContactList saved;
+    saved.append(contactNamed("Carl", "0170111"));
+    saved.append(contactNamed("Anna", "0170222"));
+    saved.append(contactNamed("Andy", "0170333"));
+    ASSERT_TRUE(datafile::replaceExisting(datafolder::filePath(datafolder::kContactFile),
+                                          saved.fileBytes()));
+    panel = new CContact(session.contacts(), fakes.messages, &window);
+    window.setContactsPanel(panel);
+    session.loadContacts();
+    panel->redraw();
+    QTest::mouseClick(button(mainwindow::kContactsTab), Qt::LeftButton);
+  }
+  static ContactRecord contactNamed(const char* name, const char* mobile) {
+    ContactRecord record;
+    record.field(ContactRecord::kName) = QString::fromUtf8(name);
+    record.field(ContactRecord::kMobile) = QString::fromUtf8(mobile);
+    return record;
+  }
+  QStringList listed() const {
+    QStringList names;
+    for (int row = 0; row < panel->tree()->topLevelItemCount(); ++row)
+      names.append(panel->tree()->topLevelItem(row)->text(0));
+    return names;
+  }
+  void selectRow(int row) {
+    panel->tree()->setCurrentItem(panel->tree()->topLevelItem(row));
+    panel->tree()->topLevelItem(row)->setSelected(true);
+  }
+  // Runs the modal editor: `fill` sets its fields, then OK is pressed.
+  void whenTheEditorOpens(std::function<void(CContactProperties&)> fill) {
+    QTimer::singleShot(0, [this, fill] {
+      fill(panel->editor());
+      panel->editor().accept();
+      if (panel->editor().isVisible()) panel->editor().reject();
+    });
+  }
+
+  CContact* panel = nullptr;
+};
+
+TEST_F(ContactsPanelWindow, ListsTheBookSortedAndTypingFiltersIt) {
+  EXPECT_TRUE(panel->isVisible());
+  EXPECT_FALSE(button(mainwindow::kContactsTab)->isVisible());
+  EXPECT_EQ(listed(), QStringList({"Andy", "Anna", "Carl"}));
+  panel->filter()->setFocus();
+  QTest::keyClicks(panel->filter(), QStringLiteral("Ann"));
+  EXPECT_EQ(listed(), QStringList({"Anna"}));
+  EXPECT_EQ(labelText(window, mainwindow::kNumberLabel), QString()) << "letters went to the dialer";
+}
+
+TEST_F(ContactsPanelWindow, DoubleClickCallsTheMobileNumber) {
+  selectRow(1);
+  emit panel->tree()->itemDoubleClicked(panel->tree()->topLevelItem(1), 0);
+  EXPECT_EQ(fake.calls(), std::vector<std::string>{"dll_makeCall(7,sip:0170222@sip.example)"});
+  EXPECT_FALSE(panel->isVisible());
+  EXPECT_TRUE(button(mainwindow::kContactsTab)->isVisible());
+}
+
+TEST_F(ContactsPanelWindow, OptionsOfferAddWithoutASelectionAndTheRestWithOne) {
+  const auto enabled = [this] {
+    QStringList names;
+    for (QAction* action : panel->optionsMenu()->actions())
+      if (!action->isSeparator() && action->isEnabled()) names.append(action->text());
+    return names;
+  };
+  EXPECT_EQ(enabled(), QStringList{"Add New Contact..."});
+  selectRow(0);
+  EXPECT_EQ(enabled(), QStringList({"Call", "Edit...", "Delete"}));
+}
+
+TEST_F(ContactsPanelWindow, EditorAddsAContactAndRefusesAnIncompleteOne) {
+  whenTheEditorOpens([](CContactProperties& editor) {
+    editor.edit(ContactRecord::kName)->setText(QStringLiteral("Bea"));
+  });
+  panel->addContact();
+  EXPECT_EQ(fakes.messages.shown, QStringList{"UserName and Contact number can not be left blank"});
+  EXPECT_EQ(listed(), QStringList({"Andy", "Anna", "Carl"}));
+
+  whenTheEditorOpens([](CContactProperties& editor) {
+    editor.edit(ContactRecord::kName)->setText(QStringLiteral("Bea"));
+    editor.edit(ContactRecord::kPager)->setText(QStringLiteral("555"));
+    editor.officeButton()->setChecked(true);
+  });
+  panel->addContact();
+  EXPECT_EQ(listed(), QStringList({"Andy", "Anna", "Bea", "Carl"}));
+  const ContactRecord* bea = session.contacts().contacts().firstNamed("Bea");
+  ASSERT_NE(bea, nullptr);
+  EXPECT_EQ(bea->field(ContactRecord::kAddressType), QStringLiteral("OA"));
+}
+
+TEST_F(ContactsPanelWindow, DeleteKeyRemovesTheContactAndQuitSavesTheBook) {
+  selectRow(2);
+  panel->tree()->setFocus();
+  QTest::keyClick(panel->tree(), Qt::Key_Delete);
+  EXPECT_EQ(fakes.messages.asked.last(),
+            QStringLiteral("Do you really want to delete 'Carl' from Contact list ?"));
+  EXPECT_EQ(listed(), QStringList({"Andy", "Anna"}));
+  session.saveOnQuit();
+  ContactList reread;
+  reread.load(*datafile::read(datafolder::filePath(datafolder::kContactFile)));
+  ASSERT_EQ(reread.count(), 2);
+  EXPECT_EQ(reread.contacts()[0].name(), QStringLiteral("Anna"));
 }
 
 TEST_F(MainWindowCalls, DoNotDisturbRejectsAnIncomingCall) {
