@@ -20,10 +20,7 @@ struct Services;
 
 // The main window's session over the phone session, call control, the
 // engine binding, the balance query and the account table. UI thread only.
-class DesktopMainSession : public MainWindowSession,
-                           private CallEndHooks,
-                           private RecentCallsHost,
-                           private ContactsHost {
+class DesktopMainSession : public MainWindowSession, private CallEndHooks, private ContactsHost {
  public:
   // Runs the sign-in window in re-sign-in mode; true when it signed in.
   using ReSignInRunner = std::function<bool()>;
@@ -81,11 +78,10 @@ class DesktopMainSession : public MainWindowSession,
   // CallEndHooks
   void logEndedCall(const LineRecord& ended) override;
   void fetchCallRecords() override;
-  // RecentCallsHost
+  // ContactsHost, which the recent calls panel uses too
   bool selectedLineBusy() const override;
   void dialNumber(const QString& number) override;
   void showMessage(const QString& text) override;
-  // ContactsHost
   void showNumber(const QString& text) override;
   bool confirm(const QString& question) override;
 

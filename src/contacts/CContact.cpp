@@ -11,7 +11,7 @@
 #include "contacts/CContactProperties.h"
 #include "contacts/ContactsPanel.h"
 #include "controls/CButtonST.h"
-#include "controls/SkinImages.h"
+#include "controls/PillButton.h"
 #include "platform/Services.h"
 
 namespace {
@@ -20,16 +20,6 @@ constexpr int kTreeId = 1096;
 constexpr int kFilterId = 1122;
 constexpr int kOptionsId = 1166;
 constexpr int kCloseId = 1079;
-
-CButtonST* pillButton(int id, const QString& caption, const QString& tooltip, QWidget* parent) {
-  auto* button = new CButtonST(id, parent);
-  button->setBitmaps(skinimage::kPill, skinimage::kPillHover);
-  button->sizeToContent();
-  button->setText(caption);
-  button->setCaptionShown(true);
-  button->setTooltipText(tooltip);
-  return button;
-}
 
 }  // namespace
 
@@ -61,10 +51,11 @@ void CContact::buildControls() {
   connect(m_tree, &QTreeWidget::itemDoubleClicked, this, [this] { callSelected(); });
 
   m_menu = new QMenu(this);
-  m_options = pillButton(kOptionsId, QStringLiteral("Options"), QStringLiteral("Options"), this);
+  m_options =
+      makePillButton(kOptionsId, QStringLiteral("Options"), QStringLiteral("Options"), this);
   connect(m_options, &CButtonST::clicked, this,
           [this] { optionsMenu()->popup(m_options->mapToGlobal(m_options->rect().bottomLeft())); });
-  auto* close = pillButton(kCloseId, QStringLiteral("Close"), QStringLiteral("Close"), this);
+  auto* close = makePillButton(kCloseId, QStringLiteral("Close"), QStringLiteral("Close"), this);
   connect(close, &CButtonST::clicked, this, &QWidget::hide);
 
   auto* filterRow = new QHBoxLayout;

@@ -34,14 +34,7 @@ void ContactsPanel::OnFilterChanged(const QString& filter) {
 }
 
 ContactsPanel::Outcome ContactsPanel::OnCall(const QString& selected) {
-  if (m_host.selectedLineBusy()) {
-    m_host.showMessage(QStringLiteral("Multiple calls are not allowed in the application"));
-    return Outcome::Refused;
-  }
-  if (!m_host.isRegistered()) {
-    m_host.showMessage(QStringLiteral("You are not Registered"));
-    return Outcome::Refused;
-  }
+  if (!mayCallFromList(m_host)) return Outcome::Refused;
   const ContactRecord* contact = m_contacts.firstNamed(selected);
   const QString number = contact ? contact->diallingNumber() : QString();
   if (number.isEmpty()) {

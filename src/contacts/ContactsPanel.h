@@ -4,19 +4,13 @@
 #include <optional>
 #include <vector>
 
+#include "calls/CallFromList.h"
 #include "contacts/ContactList.h"
 
 // What the contacts panel asks of the main window. UI thread only.
-class ContactsHost {
+class ContactsHost : public CallFromListHost {
  public:
-  virtual ~ContactsHost() = default;
-  // The selected line carries a call in any of its phases.
-  virtual bool selectedLineBusy() const = 0;
-  virtual bool isRegistered() const = 0;
   virtual void showNumber(const QString& text) = 0;
-  // Shows `number` and runs the dial command.
-  virtual void dialNumber(const QString& number) = 0;
-  virtual void showMessage(const QString& text) = 0;
   virtual bool confirm(const QString& question) = 0;
 };
 

@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "controls/CButtonST.h"
-#include "controls/SkinImages.h"
+#include "controls/PillButton.h"
 #include "history/RecentCalls.h"
 
 namespace {
@@ -66,22 +66,13 @@ void CCall::buildControls() {
   call->setData(kCallCommandId);
   connect(call, &QAction::triggered, this, [this] { callBack(); });
 
-  m_callButton = new CButtonST(kCallButtonId, this);
-  m_callButton->setBitmaps(skinimage::kPill, skinimage::kPillHover);
-  m_callButton->sizeToContent();
-  m_callButton->setText(QStringLiteral("Call"));
-  m_callButton->setCaptionShown(true);
-  m_callButton->setTooltipText(QStringLiteral("Call the selected number"));
+  m_callButton = makePillButton(kCallButtonId, QStringLiteral("Call"),
+                                QStringLiteral("Call the selected number"), this);
   connect(m_callButton, &CButtonST::clicked, this, [this] { openCallMenu(); });
 
   // Shown, unlike the original's hidden one: the panel needs a way back to
   // the dial pad.
-  m_closeButton = new CButtonST(kCloseId, this);
-  m_closeButton->setBitmaps(skinimage::kPill, skinimage::kPillHover);
-  m_closeButton->sizeToContent();
-  m_closeButton->setText(QStringLiteral("Close"));
-  m_closeButton->setCaptionShown(true);
-  m_closeButton->setTooltipText(QStringLiteral("Close"));
+  m_closeButton = makePillButton(kCloseId, QStringLiteral("Close"), QStringLiteral("Close"), this);
   connect(m_closeButton, &CButtonST::clicked, this, &QWidget::hide);
 
   auto* buttons = new QHBoxLayout;

@@ -25,14 +25,7 @@ void RecentCalls::addLocalCategory(CallType type) {
 }
 
 RecentCalls::CallBackResult RecentCalls::OnCallBack(const QString& selectedText) {
-  if (m_host.selectedLineBusy()) {
-    m_host.showMessage(QStringLiteral("Multiple calls are not allowed in the application"));
-    return CallBackResult::Refused;
-  }
-  if (!m_host.isRegistered()) {
-    m_host.showMessage(QStringLiteral("You are not Registered"));
-    return CallBackResult::Refused;
-  }
+  if (!mayCallFromList(m_host)) return CallBackResult::Refused;
   m_host.dialNumber(selectedText);
   return CallBackResult::Dialled;
 }

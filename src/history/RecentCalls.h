@@ -3,22 +3,13 @@
 #include <QString>
 #include <span>
 
+#include "calls/CallFromList.h"
 #include "history/CallLog.h"
 #include "history/CallTree.h"
 #include "web/CallRecords.h"
 
-// What the recent calls panel asks of the main window. UI thread only.
-class RecentCallsHost {
- public:
-  virtual ~RecentCallsHost() = default;
-  // The selected line is dialling, offered, busy, connected, answering,
-  // ringing or on hold.
-  virtual bool selectedLineBusy() const = 0;
-  virtual bool isRegistered() const = 0;
-  // Shows `number` in the number label and runs the dial command.
-  virtual void dialNumber(const QString& number) = 0;
-  virtual void showMessage(const QString& text) = 0;
-};
+// What the recent calls panel asks of the main window.
+using RecentCallsHost = CallFromListHost;
 
 // The recent calls panel without widgets: its tree, the local call log
 // that writes into it, and calling a listed number back.

@@ -28,6 +28,7 @@
 #include "platform/Text.h"
 #include "signin/ProvisioningExchange.h"
 #include "support/TempDataHome.h"
+#include "support/WavFiles.h"
 
 namespace {
 
@@ -46,25 +47,6 @@ class RecordingSink : public EngineEventSink {
   std::atomic<int> state{0};
 };
 
-// 8 kHz mono 16-bit PCM.
-void writeWav(const std::string& path, const std::vector<std::int16_t>& samples) {
-  auto u32 = [](std::ofstream& out, std::uint32_t v) { out.write(reinterpret_cast<char*>(&v), 4); };
-  auto u16 = [](std::ofstream& out, std::uint16_t v) { out.write(reinterpret_cast<char*>(&v), 2); };
-  const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
-  std::ofstream out(path, std::ios::binary);
-  out.write("RIFFxxxxWAVEfmt ", 16);
-  u32(out, 16);
-  u16(out, 1);
-  u16(out, 1);
-  u32(out, 8000);
-  u32(out, 16000);
-  u16(out, 2);
-  u16(out, 16);
-  out.write("data", 4);
-  u32(out, dataBytes);
-  out.write(reinterpret_cast<const char*>(samples.data()), dataBytes);
-}
-
 // What the caller says, as times in seconds from the start of its audio.
 struct Tone {
   double start;
@@ -79,38 +61,15 @@ constexpr Tone kSecondWords{4.7, 0.5};
 std::vector<std::int16_t> callerAudio() {
   std::vector<std::int16_t> samples(8000 * 12, 0);
   for (const Tone& tone : {kFirstWords, kSecondWords}) {
-    const int first = static_cast<int>(tone.start * 8000);
-    for (int i = 0; i < static_cast<int>(tone.seconds * 8000); ++i)
-      samples[first + i] = static_cast<std::int16_t>(8000 * std::sin(2 * M_PI * 440 * i / 8000.0));
+    const auto words = wavfiles::sine(440, tone.seconds);
+    std::copy(words.begin(), words.end(), samples.begin() + static_cast<int>(tone.start * 8000));
   }
   return samples;
 }
 
-struct Recording {
-  int rate = 0;
-  int channels = 0;
-  std::vector<std::int16_t> samples;  // interleaved
-};
-
-// A 16-bit PCM WAV file as the engine records it; empty on anything else.
-Recording readWav(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), {});
-  auto u16 = [&](std::size_t at) {
-    return static_cast<unsigned char>(bytes[at]) | (static_cast<unsigned char>(bytes[at + 1]) << 8);
-  };
-  Recording recording;
-  if (bytes.size() < 44 || bytes.compare(0, 4, "RIFF") != 0 || u16(34) != 16) return recording;
-  recording.channels = u16(22);
-  recording.rate = u16(24) | (u16(26) << 16);
-  for (std::size_t at = bytes.find("data") + 8; at + 1 < bytes.size(); at += 2)
-    recording.samples.push_back(static_cast<std::int16_t>(u16(at)));
-  return recording;
-}
-
 // How long the recording is clearly audible between two times, in seconds.
 // A sine wave is above an eighth of its peak 92 % of the time.
-double loudSeconds(const Recording& recording, double from, double to) {
+double loudSeconds(const wavfiles::PcmWav& recording, double from, double to) {
   if (recording.rate <= 0 || recording.channels <= 0) return 0;
   const double perSecond = recording.rate * recording.channels;
   const auto end = std::min(recording.samples.size(), static_cast<std::size_t>(to * perSecond));
@@ -134,7 +93,7 @@ class EngineCallTest : public testing::Test {
   void SetUp() override {
     // The engine this process starts sends this instead of its own tone.
     const std::string playFile = m_sandbox.folder().file("tone-then-silence.wav");
-    writeWav(playFile, callerAudio());
+    wavfiles::writeMono(playFile, callerAudio());
     setenv("KESTROVIA_ENGINE_PLAY_FILE", playFile.c_str(), 1);
     datafolder::create();
     datafolder::createMissingFiles();
@@ -267,7 +226,7 @@ TEST_F(EngineCallTest, DemoPeerPlaysBackWhatTheCallerSaid) {
   m_engine.stopRecording();
   hangUp(callId);
 
-  const Recording recording = readWav(path);
+  const wavfiles::PcmWav recording = wavfiles::read(path);
   ASSERT_GT(recording.rate, 0) << path << " is not a PCM recording";
   struct Expected {
     const char* what;

@@ -18,6 +18,7 @@
 #include <sstream>
 
 #include "SipTestSupport.h"
+#include "support/WavFiles.h"
 
 using namespace siptest;
 
@@ -106,51 +107,19 @@ int callIdOf(Events& events, const std::string& prefix, const std::string& suffi
   return std::stoi(split(events.lines()[static_cast<std::size_t>(at)])[1]);
 }
 
-// 8 kHz mono 16-bit PCM of a steady sine wave.
-void writeSineWav(const std::string& path, double hertz, int seconds) {
-  std::vector<std::int16_t> samples(static_cast<std::size_t>(8000 * seconds));
-  for (std::size_t i = 0; i < samples.size(); ++i)
-    samples[i] = static_cast<std::int16_t>(8000 * std::sin(2 * M_PI * hertz * i / 8000.0));
-  auto u32 = [](std::ofstream& out, std::uint32_t v) { out.write(reinterpret_cast<char*>(&v), 4); };
-  auto u16 = [](std::ofstream& out, std::uint16_t v) { out.write(reinterpret_cast<char*>(&v), 2); };
-  const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
-  std::ofstream out(path, std::ios::binary);
-  out.write("RIFF", 4);
-  u32(out, 36 + dataBytes);
-  out.write("WAVEfmt ", 8);
-  u32(out, 16);
-  u16(out, 1);
-  u16(out, 1);
-  u32(out, 8000);
-  u32(out, 16000);
-  u16(out, 2);
-  u16(out, 16);
-  out.write("data", 4);
-  u32(out, dataBytes);
-  out.write(reinterpret_cast<const char*>(samples.data()), dataBytes);
-}
-
-// The amplitude of `hertz` in a 16-bit PCM WAV file (Goertzel over its
-// first channel); -1 when the file is not one.
+// The amplitude of `hertz` in a recording (Goertzel over its first
+// channel); -1 when the file is not 16-bit PCM.
 double amplitudeAt(const std::string& path, double hertz) {
-  std::ifstream in(path, std::ios::binary);
-  std::string wav((std::istreambuf_iterator<char>(in)), {});
-  const std::size_t data = wav.find("data");
-  if (wav.size() < 44 || wav.compare(0, 4, "RIFF") != 0 || data == std::string::npos) return -1;
-  auto u16 = [&](std::size_t at) {
-    return static_cast<unsigned>(static_cast<unsigned char>(wav[at]) |
-                                 (static_cast<unsigned char>(wav[at + 1]) << 8));
-  };
-  const unsigned channels = std::max(1u, u16(22));
-  const double rate = u16(24) | (u16(26) << 16);
-  const double coefficient = 2 * std::cos(2 * M_PI * hertz / rate);
+  const wavfiles::PcmWav wav = wavfiles::read(path);
+  if (wav.rate <= 0 || wav.channels <= 0) return -1;
+  const double coefficient = 2 * std::cos(2 * M_PI * hertz / wav.rate);
   double previous = 0, beforePrevious = 0;
   std::size_t count = 0;
-  for (std::size_t i = data + 8; i + 1 < wav.size(); i += 2 * channels, ++count) {
-    const double current =
-        static_cast<std::int16_t>(u16(i)) + coefficient * previous - beforePrevious;
+  for (std::size_t i = 0; i < wav.samples.size(); i += static_cast<std::size_t>(wav.channels)) {
+    const double current = wav.samples[i] + coefficient * previous - beforePrevious;
     beforePrevious = previous;
     previous = current;
+    ++count;
   }
   if (count == 0) return 0;
   const double power = previous * previous + beforePrevious * beforePrevious -
@@ -327,7 +296,7 @@ TEST_F(Calls, ThreePartyConference) {
 // alice's 440 Hz tone.
 TEST_F(Calls, OneConferenceRequestMixesEveryConnectedCall) {
   const std::string tone = s_home + "/1000hz.wav";
-  writeSineWav(tone, 1000, 20);
+  wavfiles::writeMono(tone, wavfiles::sine(1000, 20));
   Peer erin(*s_server, "erin", {"--play", tone});
   ASSERT_GE(erin.events().waitFor(
                 [](const std::string& l) {

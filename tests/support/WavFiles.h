@@ -1,0 +1,69 @@
+#pragma once
+
+// Wave files for tests that send or check real call audio: 16-bit PCM,
+// written mono, read in whatever rate and channels the engine recorded.
+
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace wavfiles {
+
+struct PcmWav {
+  int rate = 0;  // 0: not a 16-bit PCM file
+  int channels = 0;
+  std::vector<std::int16_t> samples;  // interleaved
+};
+
+// `seconds` of a sine wave at `hertz`, 8 kHz, peak 8000.
+inline std::vector<std::int16_t> sine(double hertz, double seconds) {
+  std::vector<std::int16_t> samples(static_cast<std::size_t>(8000 * seconds));
+  for (std::size_t i = 0; i < samples.size(); ++i)
+    samples[i] = static_cast<std::int16_t>(8000 * std::sin(2 * M_PI * hertz * i / 8000.0));
+  return samples;
+}
+
+// 8 kHz mono.
+inline void writeMono(const std::string& path, const std::vector<std::int16_t>& samples) {
+  auto u32 = [](std::ofstream& out, std::uint32_t v) { out.write(reinterpret_cast<char*>(&v), 4); };
+  auto u16 = [](std::ofstream& out, std::uint16_t v) { out.write(reinterpret_cast<char*>(&v), 2); };
+  const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
+  std::ofstream out(path, std::ios::binary);
+  out.write("RIFF", 4);
+  u32(out, 36 + dataBytes);
+  out.write("WAVEfmt ", 8);
+  u32(out, 16);
+  u16(out, 1);
+  u16(out, 1);
+  u32(out, 8000);
+  u32(out, 16000);
+  u16(out, 2);
+  u16(out, 16);
+  out.write("data", 4);
+  u32(out, dataBytes);
+  out.write(reinterpret_cast<const char*>(samples.data()), dataBytes);
+}
+
+inline PcmWav read(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  auto u16 = [&](std::size_t at) {
+    return static_cast<unsigned>(static_cast<unsigned char>(bytes[at]) |
+                                 (static_cast<unsigned char>(bytes[at + 1]) << 8));
+  };
+  PcmWav wav;
+  const std::size_t data = bytes.find("data");
+  if (bytes.size() < 44 || bytes.compare(0, 4, "RIFF") != 0 || u16(34) != 16 ||
+      data == std::string::npos)
+    return wav;
+  wav.channels = static_cast<int>(u16(22));
+  wav.rate = static_cast<int>(u16(24) | (u16(26) << 16));
+  for (std::size_t at = data + 8; at + 1 < bytes.size(); at += 2)
+    wav.samples.push_back(static_cast<std::int16_t>(u16(at)));
+  return wav;
+}
+
+}  // namespace wavfiles
