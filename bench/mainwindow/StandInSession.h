@@ -28,6 +28,9 @@ class StandInSession : public MainWindowSession {
   bool reSignInFailed() const override { return false; }
   void runReSignInWindow() override {}
   void saveOnQuit() override {}
+  ApplicationSettings storedSettings() const override { return {}; }
+  void keepAutostart() override {}
+  void runSettingsWindow() override {}
 
  private:
   bool m_registered = false;

@@ -225,3 +225,22 @@ void DesktopMainSession::saveOnQuit() {
                             m_recent.log().fileBytes());
   savedlogin::write(datafolder::filePath(datafolder::kAccountFile), m_phone.data().login);
 }
+
+ApplicationSettings DesktopMainSession::storedSettings() const {
+  const auto bytes = datafile::read(datafolder::filePath(datafolder::kApplicationFile));
+  return ApplicationSettings::read(bytes.value_or(QByteArray()));
+}
+
+void DesktopMainSession::keepAutostart() {
+  if (!m_services.autostart.isEnabled()) m_services.autostart.setEnabled(true);
+}
+
+void DesktopMainSession::runSettingsWindow() {
+  if (m_runSettings) m_runSettings();
+}
+
+void DesktopMainSession::trimCallLog(const QString& callsKept) {
+  for (CallType type : {CallType::Dialled, CallType::Received, CallType::Missed})
+    m_recent.log().LogCall(CallLog::kAdjust, QString(), type, m_services.clock.now(), callsKept);
+  if (m_redrawRecentCalls) m_redrawRecentCalls();
+}

@@ -73,6 +73,12 @@ class DesktopMainSession : public MainWindowSession, private CallEndHooks, priva
   bool reSignInFailed() const override;
   void runReSignInWindow() override;
   void saveOnQuit() override;
+  ApplicationSettings storedSettings() const override;
+  void keepAutostart() override;
+  void runSettingsWindow() override;
+  void setSettingsRunner(std::function<void()> run) { m_runSettings = std::move(run); }
+  // The call log's lists trimmed to a new "Number of Calls".
+  void trimCallLog(const QString& callsKept);
 
  private:
   // CallEndHooks
@@ -99,5 +105,6 @@ class DesktopMainSession : public MainWindowSession, private CallEndHooks, priva
   ServerRecords m_serverRecords;
   CallsKeptSetting m_callsKept;
   std::function<void()> m_redrawRecentCalls;
+  std::function<void()> m_runSettings;
   SavedLogin m_keptLogin;
 };

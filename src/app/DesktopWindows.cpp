@@ -8,7 +8,10 @@
 #include "mainwindow/CZEPSoftPhoneDlg.h"
 #include "mainwindow/MainWindowLayout.h"
 #include "mainwindow/SoundCardProbe.h"
+#include "platform/DataFile.h"
+#include "platform/DataFolder.h"
 #include "platform/Services.h"
+#include "settings/COptions.h"
 #include "signin/CMainLogin.h"
 
 using namespace mainwindow;
@@ -66,9 +69,14 @@ void DesktopWindows::runMainWindow(const MainWindowStart& start) {
   window.setContactsPanel(contacts);
   session.loadContacts();
   contacts->redraw();
+  session.calls()->features().setRecordingsFolder(
+      [&window] { return window.settings().recordingsFolder; });
+  session.setSettingsRunner([this] { runSettings(); });
+  m_mainSession = &session;
   m_window = &window;
   window.exec();
   m_window = nullptr;
+  m_mainSession = nullptr;
   m_recentCalls = nullptr;
 }
 
@@ -139,3 +147,30 @@ void DesktopWindows::queryBalance() {
 SavedLogin DesktopWindows::currentLogin() const { return m_session.data().login; }
 
 void DesktopWindows::cancelAction() { closeMainWindow(); }
+
+void DesktopWindows::runSettings() {
+  if (!m_window || !m_mainSession) return;
+  GeneralSettings settings(*this);
+  COptions window(settings, m_mainSession->storedSettings(), m_window);
+  window.exec();
+}
+
+void DesktopWindows::setAlwaysOnTop(bool onTop) {
+  if (m_window) m_window->setAlwaysOnTop(onTop);
+}
+
+AutostartService& DesktopWindows::autostart() { return m_services.autostart; }
+
+void DesktopWindows::adoptCallSettings(const QString& numberOfCalls,
+                                       const QString& recordLocation) {
+  if (!m_window || !m_mainSession) return;
+  m_window->setCallSettings(
+      numberOfCalls, recordLocation.isEmpty() ? datafolder::workingFolder() : recordLocation);
+  m_mainSession->trimCallLog(numberOfCalls);
+}
+
+bool DesktopWindows::saveSettings(const QByteArray& fileBytes) {
+  return datafile::replaceExisting(datafolder::filePath(datafolder::kApplicationFile), fileBytes);
+}
+
+void DesktopWindows::showMessage(const QString& text) { m_services.messages.show(text); }

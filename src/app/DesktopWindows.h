@@ -6,6 +6,7 @@
 #include "app/ExchangeProvisioningSource.h"
 #include "app/PhoneSession.h"
 #include "app/Startup.h"
+#include "settings/GeneralSettings.h"
 #include "signin/AccountTable.h"
 #include "signin/ProvisioningExchange.h"
 #include "signin/SignInController.h"
@@ -14,6 +15,7 @@
 #include "web/CallRecords.h"
 
 class CZEPSoftPhoneDlg;
+class DesktopMainSession;
 class EngineLibrary;
 struct Services;
 
@@ -23,7 +25,8 @@ struct Services;
 class DesktopWindows : public StartupWindows,
                        private PhoneSessionView,
                        private BalanceView,
-                       private ReSignInHost {
+                       private ReSignInHost,
+                       private GeneralSettingsHost {
  public:
   DesktopWindows(Services& services, EngineLibrary& engine, QString engineLibraryPath);
   ~DesktopWindows() override;
@@ -45,6 +48,14 @@ class DesktopWindows : public StartupWindows,
   void showBalanceHeaderAndFooter() override;
   void setStatusText(const QString& text) override;
 
+  // GeneralSettingsHost: the settings window's changes
+  void setAlwaysOnTop(bool onTop) override;
+  AutostartService& autostart() override;
+  void adoptCallSettings(const QString& numberOfCalls, const QString& recordLocation) override;
+  bool saveSettings(const QByteArray& fileBytes) override;
+  void showMessage(const QString& text) override;
+  void runSettings();
+
   // ReSignInHost
   void showMainWindow() override;
   void adoptSignIn(const SavedLogin& login) override;
@@ -64,4 +75,5 @@ class DesktopWindows : public StartupWindows,
   CallRecords m_callRecords;
   CZEPSoftPhoneDlg* m_window = nullptr;
   std::function<void()> m_recentCalls;  // rebuilds the recent calls panel
+  DesktopMainSession* m_mainSession = nullptr;
 };

@@ -150,7 +150,7 @@ void CallFeatures::OnRecord() {
 // stays off rather than claim a recording that never happens.
 void CallFeatures::startRecording() {
   const LineRecord& line = m_context.currentLine();
-  const QString folder = datafolder::workingFolder();
+  const QString folder = m_recordingsFolder ? m_recordingsFolder() : datafolder::workingFolder();
   if (line.nCallId == -1 || folder.isEmpty()) {
     m_view.setFeatureButtonChecked(Button::Record, false);
     return;

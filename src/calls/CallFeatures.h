@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <functional>
 
 #include "calls/CallFeatureHooks.h"
 
@@ -24,6 +25,10 @@ class CallFeatures : public CallFeatureHooks {
   void OnTransferMode();  // 1234
   void OnConference();    // 1235
   void OnRecord();        // 1085
+  // Where recordings go; the working folder until this is given.
+  void setRecordingsFolder(std::function<QString()> folder) {
+    m_recordingsFolder = std::move(folder);
+  }
 
   // CallFeatureHooks
   void transferCall(const QString& number) override;
@@ -47,4 +52,5 @@ class CallFeatures : public CallFeatureHooks {
   const SessionData& m_session;
   CallView& m_view;
   LineSelector& m_lines;
+  std::function<QString()> m_recordingsFolder;
 };

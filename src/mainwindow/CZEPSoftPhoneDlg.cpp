@@ -225,7 +225,9 @@ void CZEPSoftPhoneDlg::buildSignInForm() {
 
 void CZEPSoftPhoneDlg::buildMenu() {
   m_menu = withId(new QMenu(this), 133);
+  // "Settings..." opens the settings window, which has no other way in yet.
   const std::pair<const char*, int> entries[] = {{"Account Login", kAccountLogin},
+                                                 {"Settings...", kSettingsWindow},
                                                  {"Feedback", kFeedback},
                                                  {"About...", kAbout},
                                                  {"Exit", kExit}};
@@ -424,6 +426,8 @@ void CZEPSoftPhoneDlg::runCommand(int commandId) {
       return m_newSignIn.run();
     case kFeedback:
       return m_commands.feedback();
+    case kSettingsWindow:
+      return m_session.runSettingsWindow();
     case kAbout:
       return m_commands.aboutMenu();
     case kExit:
@@ -645,6 +649,20 @@ void CZEPSoftPhoneDlg::showHeaderAndFooter(const QString& header, const QString&
 
 void CZEPSoftPhoneDlg::setStatusText(const QString& status) {
   label(kStatusLabel)->setText(status);
+}
+
+// The window keeps its place; re-showing it is what makes the new flag
+// take effect.
+void CZEPSoftPhoneDlg::setAlwaysOnTop(bool onTop) {
+  if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop) return;
+  const bool shown = isVisible();
+  setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+  if (shown) show();
+}
+
+void CZEPSoftPhoneDlg::setCallSettings(const QString& callsKept, const QString& recordingsFolder) {
+  m_settings.callsKept = callsKept;
+  m_settings.recordingsFolder = recordingsFolder;
 }
 
 void CZEPSoftPhoneDlg::showSignInForm(bool shown) {

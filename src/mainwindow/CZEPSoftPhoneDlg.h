@@ -50,6 +50,10 @@ class CZEPSoftPhoneDlg : public QWidget, private MainWindowView, private CallVie
   const MainWindowSettings& settings() const { return m_settings; }
   bool hasTrayIcon() const { return m_tray != nullptr; }
 
+  // What the general settings change: the number of calls kept and the
+  // recordings folder.
+  void setCallSettings(const QString& callsKept, const QString& recordingsFolder);
+  void setAlwaysOnTop(bool onTop) override;
   // What the session changes from outside: labels by control id, and the
   // window itself.
   void setLabelText(int controlId, const QString& text);

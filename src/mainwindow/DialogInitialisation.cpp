@@ -19,7 +19,11 @@ bool DialogInitialisation::run(MainWindowSettings& settings) {
   m_view.focusNumberEntry();
   m_view.clearControls();
 
-  settings = MainWindowSettings{QStringLiteral("10"), datafolder::workingFolder()};
+  const ApplicationSettings stored = m_session.storedSettings();
+  settings = MainWindowSettings{stored.callsKeptOrDefault(),
+                                stored.recordLocationOr(datafolder::workingFolder())};
+  m_view.setAlwaysOnTop(stored.alwaysOnTop == 1);
+  if (stored.launchAtStartup == 1) m_session.keepAutostart();
   if (!m_session.hasDefaultAccount()) m_view.clearSignInForm();
   m_view.addTrayIcon();
 

@@ -55,6 +55,7 @@ bool isCallCommand(int controlId);
 enum CommandId {
   kAccountLogin = 32771,
   kFeedback = 32796,
+  kSettingsWindow = 32797,
   kAbout = 32777,
   kExit = 32778,
   kSystemAbout = 0x10,  // the About entry of the window's own menu

@@ -3,6 +3,8 @@
 #include <QChar>
 #include <QString>
 
+#include "settings/ApplicationSettings.h"
+
 // Everything of the engine, the registration, the sign-in and the calls that
 // the main window reaches. The window and its logic call it from the UI
 // thread only; an implementation carries engine results over to that thread
@@ -63,4 +65,11 @@ class MainWindowSession {
 
   // Saves the contacts, the call log and the saved sign-in on the way out.
   virtual void saveOnQuit() = 0;
+
+  // The general settings as saved (defaults when there are none), and the
+  // autostart entry kept in place when they ask for it.
+  virtual ApplicationSettings storedSettings() const = 0;
+  virtual void keepAutostart() = 0;
+  // The settings window, run modally.
+  virtual void runSettingsWindow() = 0;
 };

@@ -51,4 +51,5 @@ class MainWindowView {
   virtual void setStatusText(const QString& status) = 0;
   // The embedded sign-in form shows while not registered.
   virtual void showSignInForm(bool shown) = 0;
+  virtual void setAlwaysOnTop(bool onTop) = 0;
 };

@@ -302,6 +302,21 @@ TEST_F(RecentCallsPanel, MissedCallIsListedAndTheLogIsSavedOnQuit) {
   EXPECT_EQ(number, QStringLiteral("300"));
 }
 
+// A lower "Number of Calls" from the settings trims every list at once.
+TEST_F(RecentCallsPanel, NewNumberOfCallsTrimsTheLists) {
+  records.clear();
+  for (int callId : {61, 62, 63}) {
+    engineReports(callId, 2);
+    ASSERT_TRUE(fake.fireIncoming(callId, "sip:300@sip.example"));
+    QCoreApplication::processEvents();
+    engineReports(callId, 6);
+  }
+  ASSERT_EQ(session.recentCalls().log().entries(CallType::Missed).size(), 3u);
+  session.trimCallLog(QStringLiteral("2"));
+  EXPECT_EQ(session.recentCalls().log().entries(CallType::Missed).size(), 2u);
+  EXPECT_EQ(category(2)->childCount(), 2);
+}
+
 TEST_F(RecentCallsPanel, EnterAndEscapeInThePanelNeitherDialNorHangUp) {
   QTest::keyClicks(focus(), QStringLiteral("2000"));
   QTest::mouseClick(button(mainwindow::kRecentCallsTab), Qt::LeftButton);

@@ -30,6 +30,7 @@ TEST_F(DialogInitialisationTest, RunsItsStepsInOrder) {
                      QStringLiteral("view.checkOnlyLine 0"),
                      QStringLiteral("view.focusNumberEntry"),
                      QStringLiteral("view.clearControls"),
+                     QStringLiteral("view.setAlwaysOnTop 0"),
                      QStringLiteral("view.clearSignInForm"),
                      QStringLiteral("view.addTrayIcon"),
                      QStringLiteral("session.resetCallDisplay"),
@@ -61,6 +62,16 @@ TEST_F(DialogInitialisationTest, SettingsTakeTheirDefaults) {
   run();
   EXPECT_EQ(settings.callsKept, QStringLiteral("10"));
   EXPECT_EQ(settings.recordingsFolder, datafolder::workingFolder());
+  EXPECT_FALSE(log.contains(QStringLiteral("session.keepAutostart")));
+}
+
+TEST_F(DialogInitialisationTest, StoredSettingsAreApplied) {
+  session.stored = {1, 0, 1, QStringLiteral("25"), QStringLiteral("/home/u/Calls")};
+  run();
+  EXPECT_EQ(settings.callsKept, QStringLiteral("25"));
+  EXPECT_EQ(settings.recordingsFolder, QStringLiteral("/home/u/Calls"));
+  EXPECT_TRUE(log.contains(QStringLiteral("view.setAlwaysOnTop 1")));
+  EXPECT_TRUE(log.contains(QStringLiteral("session.keepAutostart")));
 }
 
 TEST_F(DialogInitialisationTest, FailedEngineStartClosesTheWindowAndStops) {

@@ -52,7 +52,11 @@ class FakeSession : public MainWindowSession {
   bool reSignInFailed() const override { return signInFailed; }
   void runReSignInWindow() override { m_log << QStringLiteral("session.runReSignInWindow"); }
   void saveOnQuit() override { m_log << QStringLiteral("session.saveOnQuit"); }
+  ApplicationSettings storedSettings() const override { return stored; }
+  void keepAutostart() override { m_log << QStringLiteral("session.keepAutostart"); }
+  void runSettingsWindow() override { m_log << QStringLiteral("session.runSettingsWindow"); }
 
+  ApplicationSettings stored;
   bool registered = true;
   bool defaultAccount = true;
   bool engineFailsForGood = false;
@@ -114,6 +118,9 @@ class RecordingView : public MainWindowView {
   }
   void showSignInForm(bool shownNow) override {
     m_log << QStringLiteral("view.showSignInForm %1").arg(shownNow);
+  }
+  void setAlwaysOnTop(bool onTop) override {
+    m_log << QStringLiteral("view.setAlwaysOnTop %1").arg(onTop);
   }
 
   bool sideBusy = false;

@@ -145,7 +145,9 @@ TEST_F(MainWindowTest, EntriesSlidersAndBrowserPanel) {
   EXPECT_EQ(control(window, 1268)->property("url").toString(), QStringLiteral("about:blank"));
 }
 
-TEST_F(MainWindowTest, MenuHasItsFourEntries) {
+// "Settings..." is the settings window's way in until the manual account
+// window exists.
+TEST_F(MainWindowTest, MenuHasItsEntries) {
   QMenu* menu = window.settingsMenu();
   QStringList entries;
   QList<int> commands;
@@ -155,9 +157,10 @@ TEST_F(MainWindowTest, MenuHasItsFourEntries) {
   }
   EXPECT_EQ(entries,
             QStringList({QStringLiteral("Account Login"), QStringLiteral("-"),
+                         QStringLiteral("Settings..."), QStringLiteral("-"),
                          QStringLiteral("Feedback"), QStringLiteral("-"),
                          QStringLiteral("About..."), QStringLiteral("-"), QStringLiteral("Exit")}));
-  EXPECT_EQ(commands, QList<int>({32771, 32796, 32777, 32778}));
+  EXPECT_EQ(commands, QList<int>({32771, 32797, 32796, 32777, 32778}));
 }
 
 TEST_F(MainWindowTest, IsShapedFromItsSkin) {
