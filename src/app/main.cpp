@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QDir>
 
 #include "app/DesktopWindows.h"
 #include "app/Startup.h"
@@ -22,7 +23,7 @@ int main(int argc, char* argv[]) {
   QtSoundService sound;
   SystemClock clock;
   QtNetworkFacts network;
-  XdgAutostartService autostart(QCoreApplication::applicationFilePath());
+  XdgAutostartService autostart(QCoreApplication::applicationFilePath(), QDir::currentPath());
   Services services{messages, shell, sound, clock, network, autostart};
 
   const QString engineLibrary = datafolder::workingFile(QStringLiteral("Kestrovia.so"));

@@ -6,7 +6,8 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
-XdgAutostartService::XdgAutostartService(QString command) : m_command(std::move(command)) {}
+XdgAutostartService::XdgAutostartService(QString program, QString workingFolder)
+    : m_program(std::move(program)), m_workingFolder(std::move(workingFolder)) {}
 
 QString XdgAutostartService::entryPath() const {
   const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
@@ -21,10 +22,14 @@ bool XdgAutostartService::setEnabled(bool enabled) {
   if (!QDir().mkpath(QFileInfo(path).absolutePath())) return false;
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) return false;
+  // Exec quotes the program, whose path may hold spaces; Path is the folder
+  // it starts in.
+  QString program = m_program;
+  program.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""));
   const QString entry = QStringLiteral(
                             "[Desktop Entry]\nType=Application\nName=Kestrovia\n"
-                            "Exec=%1\nX-GNOME-Autostart-enabled=true\n")
-                            .arg(m_command);
+                            "Exec=\"%1\"\nPath=%2\nX-GNOME-Autostart-enabled=true\n")
+                            .arg(program, m_workingFolder);
   file.write(entry.toUtf8());
   return file.commit();
 }

@@ -5,13 +5,16 @@
 #include "platform/Services.h"
 
 // Autostart as an XDG autostart entry named after the program's Run value.
+// The entry starts `program` in `workingFolder`, where its engine library and
+// sounds are.
 class XdgAutostartService : public AutostartService {
  public:
-  explicit XdgAutostartService(QString command);
+  XdgAutostartService(QString program, QString workingFolder);
   bool isEnabled() const override;
   bool setEnabled(bool enabled) override;
 
  private:
   QString entryPath() const;
-  QString m_command;
+  QString m_program;
+  QString m_workingFolder;
 };
