@@ -31,6 +31,7 @@ class StandInSession : public MainWindowSession {
   ApplicationSettings storedSettings() const override { return {}; }
   void keepAutostart() override {}
   void runSettingsWindow() override {}
+  void runFriendListWindow() override {}
 
  private:
   bool m_registered = false;

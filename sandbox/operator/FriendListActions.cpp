@@ -9,7 +9,7 @@ namespace {
 
 constexpr const char* kTrue = "<status>true</status>";
 
-FriendRecord friendFrom(const std::string& xmlData) {
+StoredFriend friendFrom(const std::string& xmlData) {
   return {tagValue(xmlData, "name"), tagValue(xmlData, "nickname"),  tagValue(xmlData, "pcphone"),
           tagValue(xmlData, "fax"),  tagValue(xmlData, "speeddial"), 0};
 }
@@ -33,7 +33,7 @@ bool fitsField(const std::string& value) {
 
 // The softphone reads seqno only when it stands before the closing
 // speeddial tag.
-std::string dataElement(const FriendRecord& record) {
+std::string dataElement(const StoredFriend& record) {
   return "<data><name>" + record.name + "</name><nickname>" + record.nickname +
          "</nickname><pcphone>" + record.pcphone + "</pcphone><fax>" + record.fax +
          "</fax><seqno>" + std::to_string(record.seqno) + "</seqno><speeddial>" + record.speeddial +
@@ -49,7 +49,7 @@ ServiceReply FriendListActions::retrieve(const std::string& subscriber) {
 }
 
 ServiceReply FriendListActions::add(const std::string& subscriber, const std::string& xmlData) {
-  FriendRecord record = friendFrom(xmlData);
+  StoredFriend record = friendFrom(xmlData);
   if (std::string reason = refusal(subscriber, record); !reason.empty()) {
     return errorReply(400, reason);
   }
@@ -61,7 +61,7 @@ ServiceReply FriendListActions::add(const std::string& subscriber, const std::st
 }
 
 ServiceReply FriendListActions::update(const std::string& subscriber, const std::string& xmlData) {
-  FriendRecord record = friendFrom(xmlData);
+  StoredFriend record = friendFrom(xmlData);
   record.seqno = seqnoFrom(xmlData);
   if (record.seqno == 0) return errorReply(400, "missing seqno");
   if (std::string reason = refusal(subscriber, record); !reason.empty()) {
@@ -78,7 +78,7 @@ ServiceReply FriendListActions::remove(const std::string& subscriber, const std:
   return {200, kTrue};
 }
 
-std::string FriendListActions::refusal(const std::string& subscriber, const FriendRecord& record) {
+std::string FriendListActions::refusal(const std::string& subscriber, const StoredFriend& record) {
   if (record.name.empty() || record.pcphone.empty()) return "name and pcphone are required";
   for (const auto* value :
        {&record.name, &record.nickname, &record.pcphone, &record.fax, &record.speeddial}) {

@@ -24,7 +24,7 @@ class FriendListActions {
 
  private:
   // The reason a friend cannot be stored, or empty when it can.
-  std::string refusal(const std::string& subscriber, const FriendRecord& record);
+  std::string refusal(const std::string& subscriber, const StoredFriend& record);
 
   OperatorDatabase& m_database;
 };

@@ -108,7 +108,7 @@ class Statement {
   sqlite3_stmt* m_statement = nullptr;
 };
 
-FriendRecord readFriend(const Statement& row) {
+StoredFriend readFriend(const Statement& row) {
   return {row.text(0), row.text(1), row.text(2), row.text(3), row.text(4), row.number(5)};
 }
 
@@ -177,18 +177,18 @@ std::vector<CallRecord> OperatorDatabase::callsPlacedBy(const std::string& calle
   return calls;
 }
 
-std::vector<FriendRecord> OperatorDatabase::friendsOf(const std::string& subscriber) {
+std::vector<StoredFriend> OperatorDatabase::friendsOf(const std::string& subscriber) {
   std::lock_guard lock(m_mutex);
   Statement rows(m_db,
                  "SELECT name, nickname, pcphone, fax, speeddial, seqno FROM friend"
                  " WHERE subscriber = ?1 ORDER BY seqno");
   rows.bind(1, subscriber);
-  std::vector<FriendRecord> friends;
+  std::vector<StoredFriend> friends;
   while (rows.step()) friends.push_back(readFriend(rows));
   return friends;
 }
 
-long long OperatorDatabase::addFriend(const std::string& subscriber, const FriendRecord& record) {
+long long OperatorDatabase::addFriend(const std::string& subscriber, const StoredFriend& record) {
   std::lock_guard lock(m_mutex);
   Statement(m_db,
             "INSERT INTO friend (subscriber, name, nickname, pcphone, fax, speeddial)"
@@ -203,7 +203,7 @@ long long OperatorDatabase::addFriend(const std::string& subscriber, const Frien
   return sqlite3_last_insert_rowid(m_db);
 }
 
-bool OperatorDatabase::updateFriend(const std::string& subscriber, const FriendRecord& record) {
+bool OperatorDatabase::updateFriend(const std::string& subscriber, const StoredFriend& record) {
   std::lock_guard lock(m_mutex);
   Statement(m_db,
             "UPDATE friend SET name = ?3, nickname = ?4, pcphone = ?5, fax = ?6, speeddial = ?7"

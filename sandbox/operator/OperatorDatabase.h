@@ -17,7 +17,7 @@ struct CallRecord {
   std::optional<double> endSeconds;  // Unix time of the BYE
 };
 
-struct FriendRecord {
+struct StoredFriend {
   std::string name;
   std::string nickname;
   std::string pcphone;
@@ -47,10 +47,10 @@ class OperatorDatabase {
   // Calls placed by `caller`, newest first, at most `limit`.
   std::vector<CallRecord> callsPlacedBy(const std::string& caller, int limit);
 
-  std::vector<FriendRecord> friendsOf(const std::string& subscriber);
-  long long addFriend(const std::string& subscriber, const FriendRecord& record);
+  std::vector<StoredFriend> friendsOf(const std::string& subscriber);
+  long long addFriend(const std::string& subscriber, const StoredFriend& record);
   // False when the subscriber has no friend with that seqno.
-  bool updateFriend(const std::string& subscriber, const FriendRecord& record);
+  bool updateFriend(const std::string& subscriber, const StoredFriend& record);
   bool deleteFriend(const std::string& subscriber, long long seqno);
 
  private:

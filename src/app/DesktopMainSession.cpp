@@ -239,6 +239,10 @@ void DesktopMainSession::runSettingsWindow() {
   if (m_runSettings) m_runSettings();
 }
 
+void DesktopMainSession::runFriendListWindow() {
+  if (m_runFriendList) m_runFriendList();
+}
+
 void DesktopMainSession::trimCallLog(const QString& callsKept) {
   for (CallType type : {CallType::Dialled, CallType::Received, CallType::Missed})
     m_recent.log().LogCall(CallLog::kAdjust, QString(), type, m_services.clock.now(), callsKept);

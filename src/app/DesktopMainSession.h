@@ -76,7 +76,12 @@ class DesktopMainSession : public MainWindowSession, private CallEndHooks, priva
   ApplicationSettings storedSettings() const override;
   void keepAutostart() override;
   void runSettingsWindow() override;
-  void setSettingsRunner(std::function<void()> run) { m_runSettings = std::move(run); }
+  void runFriendListWindow() override;
+  // The app's windows behind the two commands.
+  void setWindowRunners(std::function<void()> settings, std::function<void()> friendList) {
+    m_runSettings = std::move(settings);
+    m_runFriendList = std::move(friendList);
+  }
   // The call log's lists trimmed to a new "Number of Calls".
   void trimCallLog(const QString& callsKept);
 
@@ -106,5 +111,6 @@ class DesktopMainSession : public MainWindowSession, private CallEndHooks, priva
   CallsKeptSetting m_callsKept;
   std::function<void()> m_redrawRecentCalls;
   std::function<void()> m_runSettings;
+  std::function<void()> m_runFriendList;
   SavedLogin m_keptLogin;
 };

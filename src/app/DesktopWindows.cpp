@@ -4,6 +4,7 @@
 #include "app/DesktopMainSession.h"
 #include "calls/CallControl.h"
 #include "contacts/CContact.h"
+#include "contacts/CFriendList.h"
 #include "history/CCall.h"
 #include "mainwindow/CZEPSoftPhoneDlg.h"
 #include "mainwindow/MainWindowLayout.h"
@@ -13,6 +14,7 @@
 #include "platform/Services.h"
 #include "settings/COptions.h"
 #include "signin/CMainLogin.h"
+#include "web/FetchUrlText.h"
 
 using namespace mainwindow;
 
@@ -26,7 +28,13 @@ DesktopWindows::DesktopWindows(Services& services, EngineLibrary& engine, QStrin
       m_session(engine, services, m_provisioning, *this),
       m_balance(QString::fromUtf8(deployment::kProvisioningUrl),
                 QString::fromUtf8(deployment::kBalanceCode), services.network, *this),
-      m_callRecords(services.messages) {}
+      m_callRecords(services.messages),
+      m_friends(
+          QString::fromUtf8(deployment::kWebServiceUrl),
+          [this] { return m_session.data().readyUserName; }, services.messages,
+          [&messages = services.messages](const QString& url) {
+            return FetchUrlText(url, messages);
+          }) {}
 
 DesktopWindows::~DesktopWindows() = default;
 
@@ -71,7 +79,7 @@ void DesktopWindows::runMainWindow(const MainWindowStart& start) {
   contacts->redraw();
   session.calls()->features().setRecordingsFolder(
       [&window] { return window.settings().recordingsFolder; });
-  session.setSettingsRunner([this] { runSettings(); });
+  session.setWindowRunners([this] { runSettings(); }, [this] { runFriendList(); });
   m_mainSession = &session;
   m_window = &window;
   window.exec();
@@ -147,6 +155,12 @@ void DesktopWindows::queryBalance() {
 SavedLogin DesktopWindows::currentLogin() const { return m_session.data().login; }
 
 void DesktopWindows::cancelAction() { closeMainWindow(); }
+
+void DesktopWindows::runFriendList() {
+  if (!m_window) return;
+  CFriendList window(m_friends, m_services.messages, m_window);
+  window.exec();
+}
 
 void DesktopWindows::runSettings() {
   if (!m_window || !m_mainSession) return;

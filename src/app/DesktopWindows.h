@@ -6,6 +6,7 @@
 #include "app/ExchangeProvisioningSource.h"
 #include "app/PhoneSession.h"
 #include "app/Startup.h"
+#include "contacts/FriendList.h"
 #include "settings/GeneralSettings.h"
 #include "signin/AccountTable.h"
 #include "signin/ProvisioningExchange.h"
@@ -55,6 +56,7 @@ class DesktopWindows : public StartupWindows,
   bool saveSettings(const QByteArray& fileBytes) override;
   void showMessage(const QString& text) override;
   void runSettings();
+  void runFriendList();
 
   // ReSignInHost
   void showMainWindow() override;
@@ -73,6 +75,7 @@ class DesktopWindows : public StartupWindows,
   BalanceQuery m_balance;
   AccountTable m_accounts;
   CallRecords m_callRecords;
+  FriendList m_friends;  // the operator's list, kept for the run
   CZEPSoftPhoneDlg* m_window = nullptr;
   std::function<void()> m_recentCalls;  // rebuilds the recent calls panel
   DesktopMainSession* m_mainSession = nullptr;

@@ -225,9 +225,11 @@ void CZEPSoftPhoneDlg::buildSignInForm() {
 
 void CZEPSoftPhoneDlg::buildMenu() {
   m_menu = withId(new QMenu(this), 133);
-  // "Settings..." opens the settings window, which has no other way in yet.
+  // "Settings..." and "Friend List..." open windows that have no other way
+  // in yet.
   const std::pair<const char*, int> entries[] = {{"Account Login", kAccountLogin},
                                                  {"Settings...", kSettingsWindow},
+                                                 {"Friend List...", kFriendListWindow},
                                                  {"Feedback", kFeedback},
                                                  {"About...", kAbout},
                                                  {"Exit", kExit}};
@@ -428,6 +430,8 @@ void CZEPSoftPhoneDlg::runCommand(int commandId) {
       return m_commands.feedback();
     case kSettingsWindow:
       return m_session.runSettingsWindow();
+    case kFriendListWindow:
+      return m_session.runFriendListWindow();
     case kAbout:
       return m_commands.aboutMenu();
     case kExit:

@@ -56,6 +56,7 @@ enum CommandId {
   kAccountLogin = 32771,
   kFeedback = 32796,
   kSettingsWindow = 32797,
+  kFriendListWindow = 32789,
   kAbout = 32777,
   kExit = 32778,
   kSystemAbout = 0x10,  // the About entry of the window's own menu

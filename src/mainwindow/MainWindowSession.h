@@ -70,6 +70,7 @@ class MainWindowSession {
   // autostart entry kept in place when they ask for it.
   virtual ApplicationSettings storedSettings() const = 0;
   virtual void keepAutostart() = 0;
-  // The settings window, run modally.
+  // The settings and friend list windows, run modally.
   virtual void runSettingsWindow() = 0;
+  virtual void runFriendListWindow() = 0;
 };

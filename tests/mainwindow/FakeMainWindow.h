@@ -55,6 +55,7 @@ class FakeSession : public MainWindowSession {
   ApplicationSettings storedSettings() const override { return stored; }
   void keepAutostart() override { m_log << QStringLiteral("session.keepAutostart"); }
   void runSettingsWindow() override { m_log << QStringLiteral("session.runSettingsWindow"); }
+  void runFriendListWindow() override { m_log << QStringLiteral("session.runFriendListWindow"); }
 
   ApplicationSettings stored;
   bool registered = true;

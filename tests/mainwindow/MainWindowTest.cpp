@@ -145,8 +145,8 @@ TEST_F(MainWindowTest, EntriesSlidersAndBrowserPanel) {
   EXPECT_EQ(control(window, 1268)->property("url").toString(), QStringLiteral("about:blank"));
 }
 
-// "Settings..." is the settings window's way in until the manual account
-// window exists.
+// "Settings..." and "Friend List..." are those windows' way in until the
+// manual account window exists.
 TEST_F(MainWindowTest, MenuHasItsEntries) {
   QMenu* menu = window.settingsMenu();
   QStringList entries;
@@ -158,9 +158,10 @@ TEST_F(MainWindowTest, MenuHasItsEntries) {
   EXPECT_EQ(entries,
             QStringList({QStringLiteral("Account Login"), QStringLiteral("-"),
                          QStringLiteral("Settings..."), QStringLiteral("-"),
+                         QStringLiteral("Friend List..."), QStringLiteral("-"),
                          QStringLiteral("Feedback"), QStringLiteral("-"),
                          QStringLiteral("About..."), QStringLiteral("-"), QStringLiteral("Exit")}));
-  EXPECT_EQ(commands, QList<int>({32771, 32797, 32796, 32777, 32778}));
+  EXPECT_EQ(commands, QList<int>({32771, 32797, 32789, 32796, 32777, 32778}));
 }
 
 TEST_F(MainWindowTest, IsShapedFromItsSkin) {

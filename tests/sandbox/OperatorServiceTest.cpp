@@ -10,8 +10,10 @@
 
 #include "SandboxHarness.h"
 #include "SoftphoneClient.h"
+#include "contacts/FriendList.h"
 #include "signin/ProvisioningEncryption.h"
 #include "web/ExtractTag.h"
+#include "web/FetchUrlText.h"
 
 namespace {
 
@@ -267,6 +269,36 @@ TEST_F(OperatorServiceTest, FriendListRoundTripWithTheQueriesTheSoftphoneBuilds)
   EXPECT_EQ(tag(list[0], "name"), QStringLiteral("Cy Dee"));
   EXPECT_TRUE(friendList("1002").empty()) << "friend lists are per subscriber";
   EXPECT_TRUE(m_client.messagesShown().isEmpty());
+}
+
+// The friend list window's own requests, replies and checks against the
+// service: add, edit, delete, each followed by a fresh read.
+TEST_F(OperatorServiceTest, FriendListClassKeepsInStepWithTheService) {
+  FakeMessageBoxService messages;
+  FriendList friends(
+      m_client.webUrl(), [] { return QStringLiteral("1003"); }, messages,
+      [&messages](const QString& url) { return FetchUrlText(url, messages); });
+  ASSERT_TRUE(friends.Retrieve());
+  EXPECT_TRUE(friends.friends().empty());
+  ASSERT_TRUE(friends.Add({"Tom & Jerry", "tj", "555", "", "3", ""}));
+  ASSERT_TRUE(friends.Add({"Cleo", "", "556", "12", "", ""}));
+  ASSERT_TRUE(friends.Retrieve());
+  ASSERT_EQ(friends.friends().size(), 2u);
+  EXPECT_EQ(friends.friends()[0].name, QStringLiteral("Tom & Jerry"));
+  EXPECT_FALSE(friends.friends()[0].seqno.isEmpty()) << "the service's number is read";
+
+  // Its own speed dial is no conflict when a friend is edited.
+  const FriendRecord edited{"Tom & Jerry", "toons", "555", "", "3", ""};
+  EXPECT_EQ(friends.validate(edited, 0), std::nullopt);
+  ASSERT_TRUE(friends.Update(0, edited));
+  ASSERT_TRUE(friends.Retrieve());
+  EXPECT_EQ(friends.friends()[0].nickname, QStringLiteral("toons"));
+
+  ASSERT_TRUE(friends.Delete(0));
+  ASSERT_TRUE(friends.Retrieve());
+  ASSERT_EQ(friends.friends().size(), 1u);
+  EXPECT_EQ(friends.friends()[0].name, QStringLiteral("Cleo"));
+  EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'|').toStdString();
 }
 
 TEST_F(OperatorServiceTest, FullFriendListFitsTheSoftphonesReadBuffer) {

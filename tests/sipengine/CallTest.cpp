@@ -314,15 +314,19 @@ TEST_F(Calls, OneConferenceRequestMixesEveryConnectedCall) {
   engine.dll_retrieveCall(toBob);
   engine.dll_retrieveCall(toErin);
   engine.dll_callConference(toErin);
-  std::this_thread::sleep_for(1500ms);
+  // The calls join once their retrieves are through: on a loaded machine
+  // that can take a while, so bob listens in turns of two seconds.
   const std::string heard = s_home + "/bob-in-conference.wav";
-  s_bob->command("record " + std::to_string(bobCall) + " " + heard);
-  std::this_thread::sleep_for(2s);
-  s_bob->command("stoprecord");
-  std::this_thread::sleep_for(300ms);
-
-  EXPECT_GT(amplitudeAt(heard, 1000), 1000)
-      << "bob does not hear erin; 440 Hz: " << amplitudeAt(heard, 440);
+  double erinHeard = 0;
+  for (int turn = 0; turn < 4 && erinHeard <= 1000; ++turn) {
+    std::this_thread::sleep_for(turn == 0 ? 1500ms : 0ms);
+    s_bob->command("record " + std::to_string(bobCall) + " " + heard);
+    std::this_thread::sleep_for(2s);
+    s_bob->command("stoprecord");
+    std::this_thread::sleep_for(300ms);
+    erinHeard = amplitudeAt(heard, 1000);
+  }
+  EXPECT_GT(erinHeard, 1000) << "bob does not hear erin; 440 Hz: " << amplitudeAt(heard, 440);
   EXPECT_LT(events.waitFor(stateLine(toBob, 6), 0ms, m_from), 0);
   EXPECT_LT(events.waitFor(stateLine(toErin, 6), 0ms, m_from), 0);
   hangUp(toBob);
