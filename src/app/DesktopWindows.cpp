@@ -2,6 +2,7 @@
 
 #include "Deployment.h"
 #include "app/DesktopMainSession.h"
+#include "audio/AlsaMixerVolume.h"
 #include "calls/CallControl.h"
 #include "contacts/CContact.h"
 #include "contacts/CFriendList.h"
@@ -80,6 +81,9 @@ void DesktopWindows::runMainWindow(const MainWindowStart& start) {
   session.calls()->features().setRecordingsFolder(
       [&window] { return window.settings().recordingsFolder; });
   session.setWindowRunners([this] { runSettings(); }, [this] { runFriendList(); });
+  CVolumeOutWave speaker;
+  CVolumeInXXX mic;
+  window.setVolumeControls(speaker, mic);
   m_mainSession = &session;
   m_window = &window;
   window.exec();

@@ -18,6 +18,7 @@
 #include <tuple>
 #include <utility>
 
+#include "audio/IVolume.h"
 #include "controls/CBitmapSlider.h"
 #include "controls/CButtonST.h"
 #include "controls/CZEPLabel.h"
@@ -34,6 +35,9 @@
 using namespace mainwindow;
 
 namespace {
+
+// Where a slider without a mixer control rests.
+constexpr int kIdleVolume = 32000;
 
 bool isEnterOrEscape(int key) {
   return key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter;
@@ -662,6 +666,22 @@ void CZEPSoftPhoneDlg::setAlwaysOnTop(bool onTop) {
   const bool shown = isVisible();
   setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
   if (shown) show();
+}
+
+// The system's volume is shown as it is, not turned up: the sliders are
+// one more way to change it, like any mixer.
+void CZEPSoftPhoneDlg::setVolumeControls(IVolume& speaker, IVolume& mic) {
+  for (auto [slider, volume] :
+       {std::pair{m_speakerSlider, &speaker}, std::pair{m_micSlider, &mic}}) {
+    slider->setPos(volume->Available() ? static_cast<int>(volume->Volume()) : kIdleVolume);
+    if (!volume->Available()) continue;
+    volume->Enable();
+    const auto follow = [volume](int, int position) { volume->SetVolume(position); };
+    connect(slider, &CBitmapSlider::positionMoving, this, follow);
+    connect(slider, &CBitmapSlider::positionChanged, this, follow);
+    volume->SetChangeCallback(
+        [slider](IVolume&, long value) { slider->setPos(static_cast<int>(value)); });
+  }
 }
 
 void CZEPSoftPhoneDlg::setCallSettings(const QString& callsKept, const QString& recordingsFolder) {

@@ -25,6 +25,7 @@ class QEventLoop;
 class QLineEdit;
 class QMenu;
 class SoundCardProbe;
+class IVolume;
 class SoundService;
 struct Services;
 
@@ -54,6 +55,10 @@ class CZEPSoftPhoneDlg : public QWidget, private MainWindowView, private CallVie
   // recordings folder.
   void setCallSettings(const QString& callsKept, const QString& recordingsFolder);
   void setAlwaysOnTop(bool onTop) override;
+  // The mixer behind the "Speaker" and "Mic" sliders: each slider shows its
+  // control's volume, sets it while it moves, and follows changes made
+  // elsewhere. An unavailable control leaves its slider without effect.
+  void setVolumeControls(IVolume& speaker, IVolume& mic);
   // What the session changes from outside: labels by control id, and the
   // window itself.
   void setLabelText(int controlId, const QString& text);

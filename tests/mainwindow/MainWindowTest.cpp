@@ -11,6 +11,8 @@
 #include <QTimer>
 
 #include "FakeMainWindow.h"
+#include "audio/IVolume.h"
+#include "controls/CBitmapSlider.h"
 #include "mainwindow/CZEPSoftPhoneDlg.h"
 #include "mainwindow/SoundCardProbe.h"
 #include "support/FakeServices.h"
@@ -293,6 +295,53 @@ TEST_F(MainWindowTest, MyAccountOpensThePageThroughTheShell) {
   QTest::mouseClick(button(1242), Qt::LeftButton);
   EXPECT_EQ(fakes.shell.opened, QStringList({QStringLiteral("http://127.0.0.1/account")}));
   EXPECT_EQ(focus(), control(window, 1164));
+}
+
+}  // namespace
+
+namespace {
+
+class FakeVolume : public IVolume {
+ public:
+  explicit FakeVolume(bool available, long volume = 0) : available(available), volume(volume) {}
+  bool Available() const override { return available; }
+  void Enable() override { enabled = true; }
+  void Disable() override { enabled = false; }
+  long Step() const override { return available ? 65535 : -1; }
+  long Minimum() const override { return available ? 0 : -1; }
+  long Maximum() const override { return available ? 65535 : -1; }
+  long Volume() const override { return available ? volume : -1; }
+  void SetVolume(long value) override {
+    if (available && value >= 0 && value <= 65535) volume = value;
+  }
+  void SetChangeCallback(ChangeCallback callback) override { changed = std::move(callback); }
+
+  bool available;
+  long volume;
+  bool enabled = false;
+  ChangeCallback changed;
+};
+
+TEST_F(MainWindowTest, VolumeSlidersShowSetAndFollowTheMixer) {
+  FakeVolume speaker(true, 40000);
+  FakeVolume mic(false);
+  window.setVolumeControls(speaker, mic);
+  auto* speakerSlider = control<CBitmapSlider>(window, 1081);
+  auto* micSlider = control<CBitmapSlider>(window, 1080);
+  EXPECT_EQ(speakerSlider->getPos(), 40000) << "the system's volume is shown, not changed";
+  EXPECT_EQ(speaker.volume, 40000);
+  EXPECT_TRUE(speaker.enabled);
+  EXPECT_EQ(micSlider->getPos(), 32000);
+
+  emit speakerSlider->positionMoving(1081, 1000);
+  EXPECT_EQ(speaker.volume, 1000);
+  ASSERT_TRUE(speaker.changed);
+  speaker.changed(speaker, 20000);  // another mixer program turned it up
+  EXPECT_EQ(speakerSlider->getPos(), 20000);
+
+  emit micSlider->positionMoving(1080, 5000);  // no mixer control: no effect
+  EXPECT_EQ(mic.volume, 0);
+  EXPECT_FALSE(mic.changed);
 }
 
 }  // namespace
