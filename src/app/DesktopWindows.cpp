@@ -168,8 +168,15 @@ void DesktopWindows::runFriendList() {
 
 void DesktopWindows::runSettings() {
   if (!m_window || !m_mainSession) return;
+  // The page starts from the main window's texts; the file's fields
+  // replace them as far as it can be read.
+  ApplicationSettings current;
+  current.numberOfCalls = m_window->settings().callsKept;
+  current.recordLocation = m_window->settings().recordingsFolder;
+  const auto bytes = datafile::read(datafolder::filePath(datafolder::kApplicationFile));
   GeneralSettings settings(*this);
-  COptions window(settings, m_mainSession->storedSettings(), m_window);
+  COptions window(settings, ApplicationSettings::read(bytes.value_or(QByteArray()), current),
+                  m_window);
   window.exec();
 }
 

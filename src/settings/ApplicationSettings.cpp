@@ -17,7 +17,12 @@ long long leadingDigits(const QString& text) {
 }  // namespace
 
 ApplicationSettings ApplicationSettings::read(const QByteArray& fileBytes) {
-  ApplicationSettings settings;
+  return read(fileBytes, ApplicationSettings{});
+}
+
+ApplicationSettings ApplicationSettings::read(const QByteArray& fileBytes,
+                                              ApplicationSettings base) {
+  ApplicationSettings settings = std::move(base);
   ArchiveReader archive(fileBytes);
   int32_t flag = 0;
   if (archive.readInt32(flag)) settings.alwaysOnTop = flag;

@@ -13,8 +13,10 @@ struct ApplicationSettings {
   QString numberOfCalls;
   QString recordLocation;
 
-  // A short or damaged file keeps the fields read before the damage.
+  // A short or damaged file keeps the fields read before the damage; the
+  // others keep their values in `base`.
   static ApplicationSettings read(const QByteArray& fileBytes);
+  static ApplicationSettings read(const QByteArray& fileBytes, ApplicationSettings base);
   QByteArray fileBytes() const;
 
   // The number of calls kept as the main window uses it: "10" when empty.

@@ -30,6 +30,10 @@ TEST(ApplicationSettingsFile, ShortFileKeepsWhatWasReadAndDefaultsTheRest) {
   EXPECT_EQ(cut.callsKeptOrDefault(), "10");
   EXPECT_EQ(cut.recordLocationOr("/work"), "/work");
   EXPECT_EQ(ApplicationSettings::read({}).callsKeptOrDefault(), "10");
+  ApplicationSettings base;
+  base.numberOfCalls = "12";
+  EXPECT_EQ(ApplicationSettings::read(bytes.left(12), base).numberOfCalls, "12")
+      << "what the file does not hold keeps the main window's value";
 }
 
 struct NumberCase {
