@@ -6,6 +6,7 @@
 #include "calls/CallControl.h"
 #include "contacts/CContact.h"
 #include "contacts/CFriendList.h"
+#include "engine/EngineSetup.h"
 #include "history/CCall.h"
 #include "mainwindow/CZEPSoftPhoneDlg.h"
 #include "mainwindow/MainWindowLayout.h"
@@ -174,9 +175,10 @@ void DesktopWindows::runSettings() {
   current.numberOfCalls = m_window->settings().callsKept;
   current.recordLocation = m_window->settings().recordingsFolder;
   const auto bytes = datafile::read(datafolder::filePath(datafolder::kApplicationFile));
+  const auto codecBytes = datafile::read(datafolder::filePath(datafolder::kCodecFile));
   GeneralSettings settings(*this);
-  COptions window(settings, ApplicationSettings::read(bytes.value_or(QByteArray()), current),
-                  m_window);
+  COptions window(settings, ApplicationSettings::read(bytes.value_or(QByteArray()), current), *this,
+                  codecBytes ? codecpriorities::decode(*codecBytes) : std::nullopt, m_window);
   window.exec();
 }
 
@@ -199,3 +201,13 @@ bool DesktopWindows::saveSettings(const QByteArray& fileBytes) {
 }
 
 void DesktopWindows::showMessage(const QString& text) { m_services.messages.show(text); }
+
+void DesktopWindows::saveCodecFile(const QByteArray& fileBytes) {
+  datafile::replaceExisting(datafolder::filePath(datafolder::kCodecFile), fileBytes);
+}
+
+// Registration reads the file at every start; a registered engine takes the
+// new order at once.
+void DesktopWindows::applyCodecs() {
+  if (m_mainSession && m_mainSession->isRegistered()) enginesetup::applyCodecPriorities(m_engine);
+}

@@ -7,6 +7,7 @@
 #include "app/PhoneSession.h"
 #include "app/Startup.h"
 #include "contacts/FriendList.h"
+#include "settings/CCodec.h"
 #include "settings/GeneralSettings.h"
 #include "signin/AccountTable.h"
 #include "signin/ProvisioningExchange.h"
@@ -27,7 +28,8 @@ class DesktopWindows : public StartupWindows,
                        private PhoneSessionView,
                        private BalanceView,
                        private ReSignInHost,
-                       private GeneralSettingsHost {
+                       private GeneralSettingsHost,
+                       private CodecSettingsHost {
  public:
   DesktopWindows(Services& services, EngineLibrary& engine, QString engineLibraryPath);
   ~DesktopWindows() override;
@@ -55,6 +57,9 @@ class DesktopWindows : public StartupWindows,
   void adoptCallSettings(const QString& numberOfCalls, const QString& recordLocation) override;
   bool saveSettings(const QByteArray& fileBytes) override;
   void showMessage(const QString& text) override;
+  // CodecSettingsHost
+  void saveCodecFile(const QByteArray& fileBytes) override;
+  void applyCodecs() override;
   void runSettings();
   void runFriendList();
 

@@ -1,11 +1,15 @@
 #include "settings/COptions.h"
 
 #include <QHBoxLayout>
+#include <QStackedWidget>
 #include <QTreeWidget>
 
 #include "settings/CApplication.h"
+#include "settings/CCodec.h"
 
-COptions::COptions(GeneralSettings& settings, const ApplicationSettings& current, QWidget* parent)
+COptions::COptions(GeneralSettings& settings, const ApplicationSettings& current,
+                   CodecSettingsHost& codecs,
+                   const std::optional<codecpriorities::CodecFile>& codecFile, QWidget* parent)
     : QDialog(parent) {
   setProperty("controlId", 134);
   setWindowTitle(QStringLiteral("Settings"));
@@ -13,13 +17,28 @@ COptions::COptions(GeneralSettings& settings, const ApplicationSettings& current
   m_tree->setProperty("controlId", 1024);
   m_tree->setHeaderHidden(true);
   m_tree->setMaximumWidth(120);
-  m_tree->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("General")}));
-  m_tree->setCurrentItem(m_tree->topLevelItem(0));
-  m_general = new CApplication(settings, this);
+  m_pages = new QStackedWidget(this);
+  m_general = new CApplication(settings, m_pages);
   m_general->setValues(current);
-  connect(m_general, &CApplication::closeRequested, this,
-          [this](bool accepted) { accepted ? accept() : reject(); });
+  m_codec = new CCodec(codecs, codecFile, m_pages);
+  for (auto [name, page] : {std::pair{"General", static_cast<QWidget*>(m_general)},
+                            std::pair{"Codec", static_cast<QWidget*>(m_codec)}}) {
+    m_tree->addTopLevelItem(new QTreeWidgetItem(QStringList{QString::fromUtf8(name)}));
+    m_pages->addWidget(page);
+  }
+  const auto close = [this](bool accepted) { accepted ? accept() : reject(); };
+  connect(m_general, &CApplication::closeRequested, this, close);
+  connect(m_codec, &CCodec::closeRequested, this, close);
+  connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+    if (item) selectPage(item->text(0));
+  });
+  m_tree->setCurrentItem(m_tree->topLevelItem(0));
   auto* layout = new QHBoxLayout(this);
   layout->addWidget(m_tree);
-  layout->addWidget(m_general, 1);
+  layout->addWidget(m_pages, 1);
+}
+
+void COptions::selectPage(const QString& name) {
+  if (name == QStringLiteral("General")) m_pages->setCurrentWidget(m_general);
+  if (name == QStringLiteral("Codec")) m_pages->setCurrentWidget(m_codec);
 }

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "settings/CApplication.h"
+#include "settings/CCodec.h"
 #include "settings/COptions.h"
 #include "settings/GeneralSettings.h"
 #include "support/FakeServices.h"
@@ -38,6 +39,12 @@ class RecordingHost : public GeneralSettingsHost {
   QStringList messages;
 };
 
+class NoCodecs : public CodecSettingsHost {
+ public:
+  void saveCodecFile(const QByteArray&) override {}
+  void applyCodecs() override {}
+};
+
 class GeneralSettingsTest : public ::testing::Test {
  protected:
   RecordingHost host;
@@ -66,7 +73,9 @@ TEST_F(GeneralSettingsTest, InvalidNumberSavesNothingButTheFlagsStillApply) {
 }
 
 TEST_F(GeneralSettingsTest, WindowAppliesOnApplyAndOkClosesEvenWhenTheCheckFails) {
-  COptions window(settings, {0, 1, 0, "10", "/rec"}, nullptr);
+  NoCodecs codecs;
+  COptions window(settings, {0, 1, 0, "10", "/rec"}, codecs, std::nullopt, nullptr);
+  window.show();
   CApplication* page = window.generalPage();
   EXPECT_FALSE(page->applyButton()->isEnabled());
   QTest::mouseClick(page->alwaysOnTop(), Qt::LeftButton);
@@ -82,7 +91,6 @@ TEST_F(GeneralSettingsTest, WindowAppliesOnApplyAndOkClosesEvenWhenTheCheckFails
 
   host.saved.clear();
   page->numberOfCalls()->setText("0");
-  window.show();
   QPushButton* ok = nullptr;
   for (auto* button : page->findChildren<QPushButton*>())
     if (button->property("controlId").toInt() == 1120) ok = button;

@@ -1,0 +1,93 @@
+// The codec page: its lists, their moves, the file they save, and the page.
+
+#include <gtest/gtest.h>
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "settings/CCodec.h"
+#include "settings/CodecLists.h"
+
+inline void PrintTo(const QString& text, std::ostream* out) {
+  *out << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+using codecpriorities::CodecFile;
+
+const CodecFile kSaved{{"PCMU/8000/1", "G729/8000/1"}, {"PCMA/8000/1"}};
+
+TEST(CodecLists, ShowTheFileWithDisplayNamesOrTheDefaults) {
+  CodecLists lists;
+  lists.load(kSaved);
+  EXPECT_EQ(lists.enabled(), QStringList({"G711 uLaw", "G729/8000/1"}));
+  EXPECT_EQ(lists.disabled(), QStringList{"G711 aLaw"});
+  lists.load(std::nullopt);
+  EXPECT_EQ(lists.enabled(), QStringList({"G729/8000/1", "G723/8000/1"}));
+  EXPECT_TRUE(lists.disabled().isEmpty());
+}
+
+TEST(CodecLists, MovesKeepListOrderAndSaveWithPayloadNames) {
+  CodecLists lists;
+  lists.load(CodecFile{{"G729/8000/1"}, {"PCMU/8000/1", "GSM/8000/1", "PCMA/8000/1"}});
+  lists.enable({2, 0});  // selected from the bottom up: still appended in list order
+  EXPECT_EQ(lists.enabled(), QStringList({"G729/8000/1", "G711 uLaw", "G711 aLaw"}));
+  EXPECT_EQ(lists.disabled(), QStringList{"GSM/8000/1"});
+  lists.disableAll();
+  const CodecFile file = lists.toFile();
+  EXPECT_TRUE(file.enabled.isEmpty());
+  EXPECT_EQ(file.disabled,
+            QStringList({"GSM/8000/1", "G729/8000/1", "PCMU/8000/1", "PCMA/8000/1"}));
+}
+
+TEST(CodecLists, UpAndDownMoveOneCodecWithinTheEnds) {
+  CodecLists lists;
+  lists.load(CodecFile{{"A", "B", "C"}, {}});
+  EXPECT_EQ(lists.raise({0}), std::nullopt);
+  EXPECT_EQ(lists.raise({1, 2}), std::nullopt) << "two selected: nothing moves";
+  EXPECT_EQ(lists.lower({2}), std::nullopt);
+  EXPECT_EQ(lists.raise({2}), 1);
+  EXPECT_EQ(lists.enabled(), QStringList({"A", "C", "B"}));
+  EXPECT_EQ(lists.lower({0}), 1);
+  EXPECT_EQ(lists.enabled(), QStringList({"C", "A", "B"}));
+}
+
+class RecordingCodecHost : public CodecSettingsHost {
+ public:
+  void saveCodecFile(const QByteArray& fileBytes) override { saved = fileBytes; }
+  void applyCodecs() override { ++applied; }
+  QByteArray saved;
+  int applied = 0;
+};
+
+TEST(CodecPage, ApplySavesTheOrderAndOkHandsItToTheEngine) {
+  RecordingCodecHost host;
+  CCodec page(host, kSaved, nullptr);
+  page.show();
+  EXPECT_FALSE(page.button(1051)->isEnabled());
+  page.disabledList()->item(0)->setSelected(true);
+  QTest::mouseClick(page.button(1038), Qt::LeftButton);  // ">"
+  EXPECT_TRUE(page.button(1051)->isEnabled());
+  page.enabledList()->clearSelection();
+  page.enabledList()->item(2)->setSelected(true);
+  QTest::mouseClick(page.button(1042), Qt::LeftButton);  // "^"
+  EXPECT_TRUE(page.enabledList()->item(1)->isSelected());
+  QTest::mouseClick(page.button(1051), Qt::LeftButton);
+  const auto saved = codecpriorities::decode(host.saved);
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->enabled, QStringList({"PCMU/8000/1", "PCMA/8000/1", "G729/8000/1"}));
+  EXPECT_TRUE(saved->disabled.isEmpty());
+  EXPECT_FALSE(page.button(1051)->isEnabled());
+  EXPECT_EQ(host.applied, 0);
+
+  QSignalSpy closing(&page, &CCodec::closeRequested);
+  QTest::mouseClick(page.button(1120), Qt::LeftButton);
+  EXPECT_EQ(host.applied, 1);
+  ASSERT_EQ(closing.size(), 1);
+  EXPECT_TRUE(closing.front().front().toBool());
+}
+
+}  // namespace
