@@ -32,6 +32,7 @@ class StandInSession : public MainWindowSession {
   void keepAutostart() override {}
   void runSettingsWindow() override {}
   void runFriendListWindow() override {}
+  void runCallLogWindow() override {}
 
  private:
   bool m_registered = false;

@@ -236,11 +236,15 @@ void DesktopMainSession::keepAutostart() {
 }
 
 void DesktopMainSession::runSettingsWindow() {
-  if (m_runSettings) m_runSettings();
+  if (m_windowRunners.settings) m_windowRunners.settings();
 }
 
 void DesktopMainSession::runFriendListWindow() {
-  if (m_runFriendList) m_runFriendList();
+  if (m_windowRunners.friendList) m_windowRunners.friendList();
+}
+
+void DesktopMainSession::runCallLogWindow() {
+  if (m_windowRunners.callLog) m_windowRunners.callLog();
 }
 
 void DesktopMainSession::trimCallLog(const QString& callsKept) {

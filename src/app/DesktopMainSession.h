@@ -77,11 +77,14 @@ class DesktopMainSession : public MainWindowSession, private CallEndHooks, priva
   void keepAutostart() override;
   void runSettingsWindow() override;
   void runFriendListWindow() override;
-  // The app's windows behind the two commands.
-  void setWindowRunners(std::function<void()> settings, std::function<void()> friendList) {
-    m_runSettings = std::move(settings);
-    m_runFriendList = std::move(friendList);
-  }
+  void runCallLogWindow() override;
+  // The app's windows behind the three commands.
+  struct WindowRunners {
+    std::function<void()> settings;
+    std::function<void()> friendList;
+    std::function<void()> callLog;
+  };
+  void setWindowRunners(WindowRunners runners) { m_windowRunners = std::move(runners); }
   // The call log's lists trimmed to a new "Number of Calls".
   void trimCallLog(const QString& callsKept);
 
@@ -110,7 +113,6 @@ class DesktopMainSession : public MainWindowSession, private CallEndHooks, priva
   ServerRecords m_serverRecords;
   CallsKeptSetting m_callsKept;
   std::function<void()> m_redrawRecentCalls;
-  std::function<void()> m_runSettings;
-  std::function<void()> m_runFriendList;
+  WindowRunners m_windowRunners;
   SavedLogin m_keptLogin;
 };

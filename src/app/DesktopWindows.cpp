@@ -16,6 +16,7 @@
 #include "platform/Services.h"
 #include "settings/COptions.h"
 #include "signin/CMainLogin.h"
+#include "web/CCallInformation.h"
 #include "web/FetchUrlText.h"
 
 using namespace mainwindow;
@@ -81,7 +82,8 @@ void DesktopWindows::runMainWindow(const MainWindowStart& start) {
   contacts->redraw();
   session.calls()->features().setRecordingsFolder(
       [&window] { return window.settings().recordingsFolder; });
-  session.setWindowRunners([this] { runSettings(); }, [this] { runFriendList(); });
+  session.setWindowRunners(
+      {[this] { runSettings(); }, [this] { runFriendList(); }, [this] { runCallLog(); }});
   CVolumeOutWave speaker;
   CVolumeInXXX mic;
   window.setVolumeControls(speaker, mic);
@@ -160,6 +162,13 @@ void DesktopWindows::queryBalance() {
 SavedLogin DesktopWindows::currentLogin() const { return m_session.data().login; }
 
 void DesktopWindows::cancelAction() { closeMainWindow(); }
+
+void DesktopWindows::runCallLog() {
+  if (!m_window) return;
+  CCallInformation window(QString::fromUtf8(deployment::kWebServiceUrl),
+                          m_session.data().readyUserName, m_services.messages, m_window);
+  window.exec();
+}
 
 void DesktopWindows::runFriendList() {
   if (!m_window) return;

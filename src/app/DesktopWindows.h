@@ -62,6 +62,7 @@ class DesktopWindows : public StartupWindows,
   void applyCodecs() override;
   void runSettings();
   void runFriendList();
+  void runCallLog();
 
   // ReSignInHost
   void showMainWindow() override;

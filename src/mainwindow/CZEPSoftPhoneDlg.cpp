@@ -229,11 +229,12 @@ void CZEPSoftPhoneDlg::buildSignInForm() {
 
 void CZEPSoftPhoneDlg::buildMenu() {
   m_menu = withId(new QMenu(this), 133);
-  // "Settings..." and "Friend List..." open windows that have no other way
-  // in yet.
+  // "Settings...", "Friend List..." and "Call Log..." open windows that have
+  // no other way in yet.
   const std::pair<const char*, int> entries[] = {{"Account Login", kAccountLogin},
                                                  {"Settings...", kSettingsWindow},
                                                  {"Friend List...", kFriendListWindow},
+                                                 {"Call Log...", kCallLogWindow},
                                                  {"Feedback", kFeedback},
                                                  {"About...", kAbout},
                                                  {"Exit", kExit}};
@@ -436,6 +437,8 @@ void CZEPSoftPhoneDlg::runCommand(int commandId) {
       return m_session.runSettingsWindow();
     case kFriendListWindow:
       return m_session.runFriendListWindow();
+    case kCallLogWindow:
+      return m_session.runCallLogWindow();
     case kAbout:
       return m_commands.aboutMenu();
     case kExit:

@@ -57,6 +57,7 @@ enum CommandId {
   kFeedback = 32796,
   kSettingsWindow = 32797,
   kFriendListWindow = 32789,
+  kCallLogWindow = 32791,
   kAbout = 32777,
   kExit = 32778,
   kSystemAbout = 0x10,  // the About entry of the window's own menu

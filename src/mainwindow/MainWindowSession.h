@@ -70,7 +70,8 @@ class MainWindowSession {
   // autostart entry kept in place when they ask for it.
   virtual ApplicationSettings storedSettings() const = 0;
   virtual void keepAutostart() = 0;
-  // The settings and friend list windows, run modally.
+  // The settings, friend list and server call log windows, run modally.
   virtual void runSettingsWindow() = 0;
   virtual void runFriendListWindow() = 0;
+  virtual void runCallLogWindow() = 0;
 };

@@ -56,6 +56,7 @@ class FakeSession : public MainWindowSession {
   void keepAutostart() override { m_log << QStringLiteral("session.keepAutostart"); }
   void runSettingsWindow() override { m_log << QStringLiteral("session.runSettingsWindow"); }
   void runFriendListWindow() override { m_log << QStringLiteral("session.runFriendListWindow"); }
+  void runCallLogWindow() override { m_log << QStringLiteral("session.runCallLogWindow"); }
 
   ApplicationSettings stored;
   bool registered = true;

@@ -147,8 +147,9 @@ TEST_F(MainWindowTest, EntriesSlidersAndBrowserPanel) {
   EXPECT_EQ(control(window, 1268)->property("url").toString(), QStringLiteral("about:blank"));
 }
 
-// "Settings..." and "Friend List..." are those windows' way in until the
-// manual account window exists.
+// "Settings...", "Friend List..." and "Call Log..." are those windows' way
+// in: the first until the manual account window exists, the others have
+// none of their own.
 TEST_F(MainWindowTest, MenuHasItsEntries) {
   QMenu* menu = window.settingsMenu();
   QStringList entries;
@@ -161,9 +162,10 @@ TEST_F(MainWindowTest, MenuHasItsEntries) {
             QStringList({QStringLiteral("Account Login"), QStringLiteral("-"),
                          QStringLiteral("Settings..."), QStringLiteral("-"),
                          QStringLiteral("Friend List..."), QStringLiteral("-"),
+                         QStringLiteral("Call Log..."), QStringLiteral("-"),
                          QStringLiteral("Feedback"), QStringLiteral("-"),
                          QStringLiteral("About..."), QStringLiteral("-"), QStringLiteral("Exit")}));
-  EXPECT_EQ(commands, QList<int>({32771, 32797, 32789, 32796, 32777, 32778}));
+  EXPECT_EQ(commands, QList<int>({32771, 32797, 32789, 32791, 32796, 32777, 32778}));
 }
 
 TEST_F(MainWindowTest, IsShapedFromItsSkin) {
