@@ -31,4 +31,14 @@ bool replaceExisting(const QString& path, const QByteArray& bytes) {
   return file.commit();
 }
 
+bool writeWhole(const QString& path, const QByteArray& bytes) {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  if (file.write(bytes) != bytes.size()) {
+    file.cancelWriting();
+    return false;
+  }
+  return file.commit();
+}
+
 }  // namespace datafile

@@ -18,4 +18,8 @@ std::optional<QByteArray> read(const QString& path);
 // installer step makes data files), and then nothing is written.
 bool replaceExisting(const QString& path, const QByteArray& bytes);
 
+// Writes `bytes` as the whole file, atomically, creating it when missing
+// (for files of the working folder, which no installer step makes).
+bool writeWhole(const QString& path, const QByteArray& bytes);
+
 }  // namespace datafile

@@ -7,10 +7,7 @@
 #include "settings/CApplication.h"
 #include "settings/CCodec.h"
 
-COptions::COptions(GeneralSettings& settings, const ApplicationSettings& current,
-                   CodecSettingsHost& codecs,
-                   const std::optional<codecpriorities::CodecFile>& codecFile, QWidget* parent)
-    : QDialog(parent) {
+COptions::COptions(const Pages& pages, QWidget* parent) : QDialog(parent) {
   setProperty("controlId", 134);
   setWindowTitle(QStringLiteral("Settings"));
   m_tree = new QTreeWidget(this);
@@ -18,17 +15,20 @@ COptions::COptions(GeneralSettings& settings, const ApplicationSettings& current
   m_tree->setHeaderHidden(true);
   m_tree->setMaximumWidth(120);
   m_pages = new QStackedWidget(this);
-  m_general = new CApplication(settings, m_pages);
-  m_general->setValues(current);
-  m_codec = new CCodec(codecs, codecFile, m_pages);
+  m_general = new CApplication(pages.general, m_pages);
+  m_general->setValues(pages.current);
+  m_codec = new CCodec(pages.codecs, pages.codecFile, m_pages);
+  m_network = new CNetwork(pages.network, pages.saveNetwork, pages.showMessage, m_pages);
   for (auto [name, page] : {std::pair{"General", static_cast<QWidget*>(m_general)},
-                            std::pair{"Codec", static_cast<QWidget*>(m_codec)}}) {
+                            std::pair{"Codec", static_cast<QWidget*>(m_codec)},
+                            std::pair{"Network", static_cast<QWidget*>(m_network)}}) {
     m_tree->addTopLevelItem(new QTreeWidgetItem(QStringList{QString::fromUtf8(name)}));
     m_pages->addWidget(page);
   }
   const auto close = [this](bool accepted) { accepted ? accept() : reject(); };
   connect(m_general, &CApplication::closeRequested, this, close);
   connect(m_codec, &CCodec::closeRequested, this, close);
+  connect(m_network, &CNetwork::closeRequested, this, close);
   connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
     if (item) selectPage(item->text(0));
   });
@@ -41,4 +41,5 @@ COptions::COptions(GeneralSettings& settings, const ApplicationSettings& current
 void COptions::selectPage(const QString& name) {
   if (name == QStringLiteral("General")) m_pages->setCurrentWidget(m_general);
   if (name == QStringLiteral("Codec")) m_pages->setCurrentWidget(m_codec);
+  if (name == QStringLiteral("Network")) m_pages->setCurrentWidget(m_network);
 }

@@ -74,7 +74,7 @@ TEST_F(GeneralSettingsTest, InvalidNumberSavesNothingButTheFlagsStillApply) {
 
 TEST_F(GeneralSettingsTest, WindowAppliesOnApplyAndOkClosesEvenWhenTheCheckFails) {
   NoCodecs codecs;
-  COptions window(settings, {0, 1, 0, "10", "/rec"}, codecs, std::nullopt, nullptr);
+  COptions window({settings, {0, 1, 0, "10", "/rec"}, codecs, std::nullopt, {}, {}, {}}, nullptr);
   window.show();
   CApplication* page = window.generalPage();
   EXPECT_FALSE(page->applyButton()->isEnabled());
