@@ -1,14 +1,10 @@
 #include "contacts/ContactValidation.h"
 
+#include "platform/Text.h"
+
 namespace {
 
 constexpr int kMaxTextLength = 50;
-
-bool onlyDigits(const QString& text) {
-  for (QChar c : text)
-    if (c < u'0' || c > u'9') return false;
-  return true;
-}
 
 bool plausibleEmail(const QString& email) {
   const qsizetype at = email.indexOf(u'@');
@@ -34,7 +30,7 @@ std::optional<QString> validateContact(const ContactRecord& form) {
       {F::kPincode, "Pincode should be numeric"},
   };
   for (const auto& check : numeric)
-    if (!onlyDigits(f[check.field])) return QString::fromUtf8(check.message);
+    if (!text::isDigits(f[check.field])) return QString::fromUtf8(check.message);
   const struct {
     F field;
     const char* message;

@@ -1,16 +1,11 @@
 #include "contacts/FriendList.h"
 
 #include "platform/Services.h"
+#include "platform/Text.h"
 
 namespace {
 
 const QString kServerDown = QStringLiteral("Server is not responding, please try after some time");
-
-bool onlyDigits(const QString& text) {
-  for (QChar c : text)
-    if (c < u'0' || c > u'9') return false;
-  return true;
-}
 
 // The text between the first <tag> and the first </tag> after it.
 QString tagText(const QString& record, const QString& tag) {
@@ -101,12 +96,12 @@ std::optional<QString> FriendList::validate(const FriendRecord& form,
                                             std::optional<std::size_t> editedRow) const {
   if (form.name.isEmpty() || form.pcphone.isEmpty())
     return QStringLiteral("UserName and PC phone can not be left blank");
-  if (!onlyDigits(form.pcphone)) return QStringLiteral("PC Phone Should be Numeric");
-  if (!onlyDigits(form.speeddial)) return QStringLiteral("Speed Dial Should be Numeric");
+  if (!text::isDigits(form.pcphone)) return QStringLiteral("PC Phone Should be Numeric");
+  if (!text::isDigits(form.speeddial)) return QStringLiteral("Speed Dial Should be Numeric");
   for (std::size_t row = 0; row < m_friends.size() && !form.speeddial.isEmpty(); ++row)
     if (row != editedRow && m_friends[row].speeddial == form.speeddial)
       return QStringLiteral("This Speed Dial already used");
-  if (!onlyDigits(form.fax)) return QStringLiteral("Fax should be numeric");
+  if (!text::isDigits(form.fax)) return QStringLiteral("Fax should be numeric");
   return std::nullopt;
 }
 

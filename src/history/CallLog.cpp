@@ -5,23 +5,11 @@
 
 #include "calls/LineRecord.h"
 #include "platform/Archive.h"
+#include "platform/Text.h"
 
 namespace {
 
 constexpr int kDefaultLimit = 10;
-
-// The C library's atoi: optional blanks and sign, then digits; 0 otherwise.
-int leadingInteger(const QString& text) {
-  const QByteArray bytes = text.toLatin1();
-  long long value = 0;
-  int at = 0;
-  while (at < bytes.size() && (bytes[at] == ' ' || (bytes[at] >= '\t' && bytes[at] <= '\r'))) ++at;
-  bool negative = false;
-  if (at < bytes.size() && (bytes[at] == '+' || bytes[at] == '-')) negative = bytes[at++] == '-';
-  for (; at < bytes.size() && bytes[at] >= '0' && bytes[at] <= '9'; ++at)
-    value = std::min(value * 10 + (bytes[at] - '0'), 1LL << 31);
-  return static_cast<int>(negative ? -value : std::min(value, (1LL << 31) - 1));
-}
 
 QString dialledTooltip(const CallLogEntry& entry) {
   if (entry.duration.isEmpty())
@@ -136,7 +124,7 @@ CallTreeItem CallLog::treeItem(const CallLogEntry& entry, CallType type) {
 }
 
 int CallLog::limitOf(const QString& callsKeptSetting) {
-  const int value = leadingInteger(callsKeptSetting);
+  const int value = text::cInteger(callsKeptSetting);
   if (value <= 0) return kDefaultLimit;
   return std::min(value, kMaxEntries);
 }

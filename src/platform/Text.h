@@ -10,4 +10,10 @@ namespace text {
 QByteArray toAnsi(const QString& text);
 QString fromAnsi(const QByteArray& bytes);
 
+// Only "0" to "9", code unit by code unit; an empty text passes.
+bool isDigits(const QString& text);
+// The C library's decimal conversion (atoi): blanks, an optional sign, then
+// digits; 0 when there are none. Clamped to the range of int.
+int cInteger(const QString& text);
+
 }  // namespace text

@@ -1,20 +1,7 @@
 #include "settings/ApplicationSettings.h"
 
 #include "platform/Archive.h"
-
-namespace {
-
-// The C library's decimal conversion of the leading digits.
-long long leadingDigits(const QString& text) {
-  long long value = 0;
-  for (QChar c : text) {
-    if (c < u'0' || c > u'9') break;
-    value = std::min(value * 10 + (c.unicode() - u'0'), 1LL << 31);
-  }
-  return value;
-}
-
-}  // namespace
+#include "platform/Text.h"
 
 ApplicationSettings ApplicationSettings::read(const QByteArray& fileBytes) {
   return read(fileBytes, ApplicationSettings{});
@@ -52,16 +39,11 @@ QString ApplicationSettings::recordLocationOr(const QString& workingFolder) cons
   return recordLocation.isEmpty() ? workingFolder : recordLocation;
 }
 
-QStringList numberOfCallsProblems(const QString& text) {
-  if (text.isEmpty()) return {QStringLiteral("Number of calls field Can not be left blank")};
+QStringList numberOfCallsProblems(const QString& number) {
+  if (number.isEmpty()) return {QStringLiteral("Number of calls field Can not be left blank")};
   QStringList problems;
-  for (QChar c : text) {
-    if (c < u'0' || c > u'9') {
-      problems.append(QStringLiteral("Number of Calls Should be Numeric"));
-      break;
-    }
-  }
-  const long long value = leadingDigits(text);
+  if (!text::isDigits(number)) problems.append(QStringLiteral("Number of Calls Should be Numeric"));
+  const int value = text::cInteger(number);
   if (value == 0)
     problems.append(QStringLiteral("Number of Calls Should be Greater than zero"));
   else if (value >= 1000)

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "settings/GeneralSettings.h"
+#include "settings/PageButtons.h"
 
 CApplication::CApplication(GeneralSettings& settings, QWidget* parent)
     : QWidget(parent), m_settings(settings) {
@@ -28,37 +29,26 @@ void CApplication::buildControls() {
   recentLayout->addWidget(new QLabel(QStringLiteral("Number of calls in each list:"), recent));
   recentLayout->addWidget(m_numberOfCalls);
 
-  m_apply = new QPushButton(QStringLiteral("Apply"), this);
-  m_apply->setProperty("controlId", 1051);
-  auto* ok = new QPushButton(QStringLiteral("OK"), this);
-  ok->setProperty("controlId", 1120);
-  auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-  cancel->setProperty("controlId", 1034);
-  // Enter neither applies nor closes.
-  for (QPushButton* button : {m_apply, ok, cancel}) button->setAutoDefault(false);
+  const PageButtons buttons = makePageButtons(this, QStringLiteral("OK"));
+  m_apply = buttons.apply;
 
   const auto changed = [this] { m_apply->setEnabled(true); };
   connect(m_alwaysOnTop, &QCheckBox::clicked, this, changed);
   connect(m_launch, &QCheckBox::clicked, this, changed);
   connect(m_numberOfCalls, &QLineEdit::textEdited, this, changed);
   connect(m_apply, &QPushButton::clicked, this, &CApplication::apply);
-  connect(ok, &QPushButton::clicked, this, [this] {
+  connect(buttons.ok, &QPushButton::clicked, this, [this] {
     apply();
     emit closeRequested(true);
   });
-  connect(cancel, &QPushButton::clicked, this, [this] { emit closeRequested(false); });
+  connect(buttons.cancel, &QPushButton::clicked, this, [this] { emit closeRequested(false); });
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(m_apply);
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(m_alwaysOnTop);
   layout->addWidget(m_launch);
   layout->addWidget(recent);
   layout->addStretch();
-  layout->addLayout(buttons);
+  layout->addLayout(buttons.row);
 }
 
 void CApplication::setValues(const ApplicationSettings& values) {

@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "settings/PageButtons.h"
+
 namespace {
 
 QList<int> selectedRows(const QListWidget* list) {
@@ -70,36 +72,22 @@ void CCodec::buildControls() {
   lists->addLayout(moves, 1, 1);
   lists->addWidget(m_enabledList, 1, 2);
 
-  m_apply = new QPushButton(QStringLiteral("Apply"), this);
-  m_apply->setProperty("controlId", 1051);
-  auto* ok = new QPushButton(QStringLiteral("Ok"), this);
-  ok->setProperty("controlId", 1120);
-  auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-  cancel->setProperty("controlId", 1034);
-  for (QPushButton* button : {m_apply, ok, cancel}) button->setAutoDefault(false);
+  const PageButtons buttons = makePageButtons(this, QStringLiteral("Ok"));
+  m_apply = buttons.apply;
   connect(m_apply, &QPushButton::clicked, this, &CCodec::save);
-  connect(ok, &QPushButton::clicked, this, [this] {
+  connect(buttons.ok, &QPushButton::clicked, this, [this] {
     save();
     m_host.applyCodecs();
     emit closeRequested(true);
   });
-  connect(cancel, &QPushButton::clicked, this, [this] { emit closeRequested(false); });
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(m_apply);
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
+  connect(buttons.cancel, &QPushButton::clicked, this, [this] { emit closeRequested(false); });
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(lists);
-  layout->addLayout(buttons);
+  layout->addLayout(buttons.row);
 }
 
-QPushButton* CCodec::button(int controlId) const {
-  for (QPushButton* candidate : findChildren<QPushButton*>())
-    if (candidate->property("controlId").toInt() == controlId) return candidate;
-  return nullptr;
-}
+QPushButton* CCodec::button(int controlId) const { return pageButton(this, controlId); }
 
 void CCodec::redraw(std::optional<int> selectEnabledRow) {
   m_enabledList->clear();

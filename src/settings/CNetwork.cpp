@@ -8,6 +8,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "settings/PageButtons.h"
+
 namespace {
 
 QString portText(const std::optional<int>& port) {
@@ -59,36 +61,22 @@ void CNetwork::buildControls() {
   sipForm->addRow(QStringLiteral("Local SIP Port"), m_sipPort);
   sipForm->addRow(QStringLiteral("Media Port From"), m_mediaPort);
 
-  m_apply = new QPushButton(QStringLiteral("Apply"), this);
-  m_apply->setProperty("controlId", 1051);
-  auto* ok = new QPushButton(QStringLiteral("Ok"), this);
-  ok->setProperty("controlId", 1120);
-  auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-  cancel->setProperty("controlId", 1034);
-  for (QPushButton* button : {m_apply, ok, cancel}) button->setAutoDefault(false);
+  const PageButtons buttons = makePageButtons(this, QStringLiteral("Ok"));
+  m_apply = buttons.apply;
   connect(m_apply, &QPushButton::clicked, this, &CNetwork::apply);
-  connect(ok, &QPushButton::clicked, this, [this] {
+  connect(buttons.ok, &QPushButton::clicked, this, [this] {
     if (apply()) emit closeRequested(true);
   });
-  connect(cancel, &QPushButton::clicked, this, [this] { emit closeRequested(false); });
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(m_apply);
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
+  connect(buttons.cancel, &QPushButton::clicked, this, [this] { emit closeRequested(false); });
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(speed);
   layout->addWidget(traversal);
   layout->addWidget(sip);
-  layout->addLayout(buttons);
+  layout->addLayout(buttons.row);
 }
 
-QPushButton* CNetwork::button(int controlId) const {
-  for (QPushButton* candidate : findChildren<QPushButton*>())
-    if (candidate->property("controlId").toInt() == controlId) return candidate;
-  return nullptr;
-}
+QPushButton* CNetwork::button(int controlId) const { return pageButton(this, controlId); }
 
 bool CNetwork::apply() {
   const NetworkForm form{m_sipPort->text(), m_stunPort->text(), m_mediaPort->text(),

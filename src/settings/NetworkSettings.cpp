@@ -1,26 +1,7 @@
 #include "settings/NetworkSettings.h"
 
 #include "platform/Archive.h"
-
-namespace {
-
-bool onlyDigits(const QString& text) {
-  for (QChar c : text)
-    if (c < u'0' || c > u'9') return false;
-  return true;
-}
-
-// The C library's atoi on the text's leading digits; 0 without any.
-int leadingNumber(const QString& text) {
-  long long value = 0;
-  for (QChar c : text) {
-    if (c < u'0' || c > u'9') break;
-    value = std::min(value * 10 + (c.unicode() - u'0'), 2147483647LL);
-  }
-  return static_cast<int>(value);
-}
-
-}  // namespace
+#include "platform/Text.h"
 
 NetworkSettings::Read NetworkSettings::read(const QByteArray& fileBytes) {
   Read read;
@@ -44,12 +25,12 @@ QByteArray NetworkSettings::fileBytes() const {
 }
 
 std::optional<QString> networkFormProblem(const NetworkForm& form) {
-  if (!onlyDigits(form.stunPort)) return QStringLiteral("Stun Port Should be Numeric");
-  if (!onlyDigits(form.sipPort)) return QStringLiteral("Sip Port Should be Numeric");
+  if (!text::isDigits(form.stunPort)) return QStringLiteral("Stun Port Should be Numeric");
+  if (!text::isDigits(form.sipPort)) return QStringLiteral("Sip Port Should be Numeric");
   return std::nullopt;
 }
 
 NetworkSettings networkSettingsFrom(const NetworkForm& form) {
-  return {leadingNumber(form.sipPort), leadingNumber(form.stunPort), leadingNumber(form.mediaPort),
-          form.stunServer};
+  return {text::cInteger(form.sipPort), text::cInteger(form.stunPort),
+          text::cInteger(form.mediaPort), form.stunServer};
 }
