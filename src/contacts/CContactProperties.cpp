@@ -18,19 +18,19 @@ namespace {
 
 using F = ContactRecord::Field;
 
-struct FieldSpec {
+struct FormField {
   F field;
   int controlId;
   const char* label;
 };
 
-constexpr FieldSpec kDetails[] = {
+constexpr FormField kDetails[] = {
     {F::kName, 1098, "Name"},        {F::kNickname, 1244, "Nick Name"},
     {F::kAddress, 1099, "Address"},  {F::kCity, 1100, "City"},
     {F::kState, 1101, "State"},      {F::kCountry, 1102, "Country"},
     {F::kPincode, 1103, "Pin Code"},
 };
-constexpr FieldSpec kMethods[] = {
+constexpr FormField kMethods[] = {
     {F::kPhone, 1104, "Phone"}, {F::kPager, 1105, "Pager"}, {F::kMobile, 1106, "Mobile"},
     {F::kFax, 1107, "Fax"},     {F::kEmail, 1108, "Email"},
 };
@@ -49,15 +49,15 @@ CContactProperties::CContactProperties(ContactsPanel& contacts, MessageBoxServic
 }
 
 void CContactProperties::buildForm() {
-  const auto group = [this](const char* title, std::span<const FieldSpec> specs) {
+  const auto group = [this](const char* title, std::span<const FormField> fields) {
     auto* box = new QGroupBox(QString::fromUtf8(title), this);
     auto* form = new QFormLayout(box);
-    for (const FieldSpec& spec : specs) {
+    for (const FormField& entry : fields) {
       auto* edit = new QLineEdit(box);
-      edit->setProperty("controlId", spec.controlId);
-      m_edits[spec.field] = edit;
-      form->addRow(QString::fromUtf8(spec.label), edit);
-      if (spec.field == F::kAddress) {
+      edit->setProperty("controlId", entry.controlId);
+      m_edits[entry.field] = edit;
+      form->addRow(QString::fromUtf8(entry.label), edit);
+      if (entry.field == F::kAddress) {
         m_home = new QRadioButton(QStringLiteral("Home"), box);
         m_office = new QRadioButton(QStringLiteral("Office"), box);
         m_home->setProperty("controlId", 1245);
