@@ -40,8 +40,8 @@ std::string describeExit(int status) {
   if (WIFEXITED(status)) return "exited with status " + std::to_string(WEXITSTATUS(status));
   if (WIFSIGNALED(status)) {
     const char* name = ::strsignal(WTERMSIG(status));
-    return "was killed by signal " + std::to_string(WTERMSIG(status)) + " (" +
-           (name ? name : "?") + ")";
+    return "was killed by signal " + std::to_string(WTERMSIG(status)) + " (" + (name ? name : "?") +
+           ")";
   }
   return "ended";
 }
@@ -216,13 +216,7 @@ void EngineClient::shutdown() {
     m_pid = -1;
     ++m_readerGeneration;
     if (m_reader.joinable()) m_reader.detach();
-    m_readerId = {};
-    m_accounts.clear();
-    m_calls.clear();
-    m_codecPriorities.clear();
-    m_replies.clear();
-    m_sipEncryption = m_rtpEncryption = false;
-    m_stopping = false;
+    forgetSession();
     return;
   }
   // The engine un-registers and exits; the reader sees the socket close.
@@ -236,6 +230,11 @@ void EngineClient::shutdown() {
   lock.unlock();
   if (reader.joinable()) reader.join();
   lock.lock();
+  forgetSession();
+}
+
+// What a shut-down engine leaves behind: nothing. The caller holds the lock.
+void EngineClient::forgetSession() {
   m_readerId = {};
   m_accounts.clear();
   m_calls.clear();
@@ -251,7 +250,7 @@ void EngineClient::readerLoop(std::uint64_t generation) {
   for (;;) {
     int fd;
     {
-      std::lock_guard lock(m_mutex);  // (also waits until init has finished)
+      std::lock_guard lock(m_mutex);                 // (also waits until init has finished)
       if (m_readerGeneration != generation) return;  // shut down from a callback
       fd = m_fd;
     }
@@ -334,7 +333,9 @@ void EngineClient::engineLost(const std::string& why) {
 
   const auto now = std::chrono::steady_clock::now();
   if (now - m_startedAt > 60s) m_deaths = 0;
-  auto delay = m_deaths == 0 || recycled ? 0s : std::chrono::seconds(std::min(60, 1 << std::min(m_deaths - 1, 6)));
+  auto delay = m_deaths == 0 || recycled
+                   ? 0s
+                   : std::chrono::seconds(std::min(60, 1 << std::min(m_deaths - 1, 6)));
   if (!recycled) ++m_deaths;
   for (;;) {
     if (delay > 0s) {
@@ -452,8 +453,7 @@ void EngineClient::setEncryption(std::optional<bool> sip, std::optional<bool> rt
   if (sip) m_sipEncryption = *sip;
   if (rtp) m_rtpEncryption = *rtp;
   if (!running("the encryption configuration")) return;
-  sendLocked(Request::Encryption, ++m_sequence,
-             {m_sipEncryption ? 1 : 0, m_rtpEncryption ? 1 : 0});
+  sendLocked(Request::Encryption, ++m_sequence, {m_sipEncryption ? 1 : 0, m_rtpEncryption ? 1 : 0});
 }
 
 int EngineClient::makeCall(int accountId, const std::string& uri) {

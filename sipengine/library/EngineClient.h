@@ -52,6 +52,7 @@ class EngineClient {
   std::vector<std::string> codecs();
 
  private:
+  void forgetSession();
   EngineClient() = default;
   ~EngineClient();
 

@@ -189,8 +189,7 @@ void DesktopMainSession::refreshRecentCalls() {
 bool DesktopMainSession::selectedLineBusy() const {
   if (!m_calls) return false;
   const LineRecord& line = m_calls->context().currentLine();
-  return line.bDialing || line.bIncoming || line.bBusy || line.bConnected || line.bAnswering ||
-         line.bRinging || line.bOnHold;
+  return line.hasCall() || line.bOnHold;
 }
 
 void DesktopMainSession::dialNumber(const QString& number) {
@@ -227,8 +226,7 @@ void DesktopMainSession::saveOnQuit() {
 }
 
 ApplicationSettings DesktopMainSession::storedSettings() const {
-  const auto bytes = datafile::read(datafolder::filePath(datafolder::kApplicationFile));
-  return ApplicationSettings::read(bytes.value_or(QByteArray()));
+  return ApplicationSettings::load({});
 }
 
 void DesktopMainSession::keepAutostart() {

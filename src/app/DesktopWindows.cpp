@@ -183,13 +183,12 @@ void DesktopWindows::runSettings() {
   ApplicationSettings current;
   current.numberOfCalls = m_window->settings().callsKept;
   current.recordLocation = m_window->settings().recordingsFolder;
-  const auto bytes = datafile::read(datafolder::filePath(datafolder::kApplicationFile));
   const auto codecBytes = datafile::read(datafolder::filePath(datafolder::kCodecFile));
   // Network.bin lives in the working folder; nothing but its page reads it.
   const QString networkFile = datafolder::workingFile(QStringLiteral("Network.bin"));
   GeneralSettings settings(*this);
   COptions window(
-      {settings, ApplicationSettings::read(bytes.value_or(QByteArray()), current), *this,
+      {settings, ApplicationSettings::load(current), *this,
        codecBytes ? codecpriorities::decode(*codecBytes) : std::nullopt,
        NetworkSettings::read(datafile::read(networkFile).value_or(QByteArray())),
        [networkFile](const QByteArray& fileBytes) { datafile::writeWhole(networkFile, fileBytes); },

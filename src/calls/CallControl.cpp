@@ -292,15 +292,7 @@ void CallControl::endConference() {
   m_view.setStatusText(m_context.currentLine().strStatus);
   m_view.setCallTimerVisible(true);
   m_view.setFeatureButtonChecked(CallView::FeatureButton::Conference, false);
-  m_context.bConference = false;
-  for (int line = 0; line < kLineCount; ++line) {
-    const LineRecord& member = m_context.lines[line];
-    if (member.bInConference && line != m_context.nCurrentLine && !member.bOnHold) holdCall(line);
-  }
-  for (int line = 0; line < kLineCount; ++line) {
-    m_context.lines[line].bInConference = false;
-    m_lineSelector.UpdateLineButton(line);
-  }
+  m_features.endConference();
 }
 
 // "Conference Line (1:2:3)" without line 1 is "Conference Line (2:3)".

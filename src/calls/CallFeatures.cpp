@@ -122,7 +122,6 @@ void CallFeatures::startConference() {
   m_context.bConference = true;
 }
 
-// The selected line stays with the user; the other members wait on hold.
 void CallFeatures::endConference() {
   m_context.bConference = false;
   for (int index = 0; index < kLineCount; ++index) {

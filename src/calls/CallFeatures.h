@@ -25,6 +25,8 @@ class CallFeatures : public CallFeatureHooks {
   void OnTransferMode();  // 1234
   void OnConference();    // 1235
   void OnRecord();        // 1085
+  // The selected line stays with the user; the other members wait on hold.
+  void endConference();
   // Where recordings go; the working folder until this is given.
   void setRecordingsFolder(std::function<QString()> folder) {
     m_recordingsFolder = std::move(folder);
@@ -43,7 +45,6 @@ class CallFeatures : public CallFeatureHooks {
 
  private:
   void startConference();
-  void endConference();
   void startRecording();
 
   CallContext& m_context;

@@ -2,20 +2,11 @@
 
 #include "platform/Services.h"
 #include "platform/Text.h"
+#include "web/ExtractTag.h"
 
 namespace {
 
 const QString kServerDown = QStringLiteral("Server is not responding, please try after some time");
-
-// The text between the first <tag> and the first </tag> after it.
-QString tagText(const QString& record, const QString& tag) {
-  const QString open = u'<' + tag + u'>';
-  const qsizetype start = record.indexOf(open);
-  if (start < 0) return {};
-  const qsizetype end = record.indexOf(QStringLiteral("</") + tag + u'>', start);
-  if (end < 0) return {};
-  return record.mid(start + open.size(), end - start - open.size());
-}
 
 // Characters that would end a query value early are sent escaped; every
 // other character goes as it is.
@@ -68,10 +59,12 @@ std::optional<std::vector<FriendRecord>> FriendList::parseReply(QString reply) {
        at = reply.indexOf(data, at + 1)) {
     const qsizetype end = reply.indexOf(recordEnd, at);
     const QString record = end < 0 ? reply.mid(at) : reply.mid(at, end + recordEnd.size() - at);
-    FriendRecord entry{
-        tagText(record, QStringLiteral("name")),      tagText(record, QStringLiteral("nickname")),
-        tagText(record, QStringLiteral("pcphone")),   tagText(record, QStringLiteral("fax")),
-        tagText(record, QStringLiteral("speeddial")), tagText(record, QStringLiteral("seqno"))};
+    FriendRecord entry{ExtractTag(record, QStringLiteral("name")),
+                       ExtractTag(record, QStringLiteral("nickname")),
+                       ExtractTag(record, QStringLiteral("pcphone")),
+                       ExtractTag(record, QStringLiteral("fax")),
+                       ExtractTag(record, QStringLiteral("speeddial")),
+                       ExtractTag(record, QStringLiteral("seqno"))};
     if (entry.name.isEmpty()) break;  // an unnamed slot ends the list
     friends.push_back(std::move(entry));
   }

@@ -36,14 +36,6 @@ RecentCalls::ItemKind RecentCalls::itemKind(const QString& selectedText) {
   return selectedText.isNull() ? ItemKind::Category : ItemKind::Call;
 }
 
-QString RecentCalls::selectionTitle(const QString& selectedText) {
-  if (selectedText == CallLog::categoryText(CallType::Missed))
-    return QStringLiteral("UnAnswered Call");
-  if (selectedText == CallLog::categoryText(CallType::Received))
-    return QStringLiteral("Answered Call");
-  return QStringLiteral("Dialed Call");
-}
-
 CallTreeItem RecentCalls::serverRecordItem(const CallRecordsEntry& record) {
   const QString& number = record.number;
   if (record.durationCost.isEmpty())

@@ -32,8 +32,6 @@ class RecentCalls {
   CallBackResult OnCallBack(const QString& selectedText);
 
   static ItemKind itemKind(const QString& selectedText);
-  // The tooltip title for the selected item.
-  static QString selectionTitle(const QString& selectedText);
   static CallTreeItem serverRecordItem(const CallRecordsEntry& record);
 
  private:

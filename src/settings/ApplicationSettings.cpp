@@ -1,6 +1,8 @@
 #include "settings/ApplicationSettings.h"
 
 #include "platform/Archive.h"
+#include "platform/DataFile.h"
+#include "platform/DataFolder.h"
 #include "platform/Text.h"
 
 ApplicationSettings ApplicationSettings::read(const QByteArray& fileBytes) {
@@ -19,6 +21,11 @@ ApplicationSettings ApplicationSettings::read(const QByteArray& fileBytes,
   if (archive.readString(text)) settings.numberOfCalls = text;
   if (archive.readString(text)) settings.recordLocation = text;
   return settings;
+}
+
+ApplicationSettings ApplicationSettings::load(ApplicationSettings base) {
+  const auto bytes = datafile::read(datafolder::filePath(datafolder::kApplicationFile));
+  return read(bytes.value_or(QByteArray()), std::move(base));
 }
 
 QByteArray ApplicationSettings::fileBytes() const {

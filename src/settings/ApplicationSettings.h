@@ -18,6 +18,9 @@ struct ApplicationSettings {
   static ApplicationSettings read(const QByteArray& fileBytes);
   static ApplicationSettings read(const QByteArray& fileBytes, ApplicationSettings base);
   QByteArray fileBytes() const;
+  // The data folder's settings file read over `base` (what it does not hold
+  // keeps base's values).
+  static ApplicationSettings load(ApplicationSettings base);
 
   // The number of calls kept as the main window uses it: "10" when empty.
   QString callsKeptOrDefault() const;

@@ -99,24 +99,19 @@ TEST_F(RecentCallsTest, CallBackIsRefusedDuringACallAndWhenNotRegistered) {
   EXPECT_TRUE(host.dialled.isEmpty());
 }
 
-TEST(RecentCallsSelection, KindAndTitleFollowTheSelectedText) {
-  struct Case {
+TEST(RecentCallsSelection, OnlyACallItemIsACall) {
+  const struct {
     QString text;
     RecentCalls::ItemKind kind;
-    const char* title;
+  } cases[] = {
+      {QString(), RecentCalls::ItemKind::Category},
+      {"Dialed Calls", RecentCalls::ItemKind::Category},
+      {"Received Calls", RecentCalls::ItemKind::Category},
+      {"Missed Calls", RecentCalls::ItemKind::Category},
+      {"2000", RecentCalls::ItemKind::Call},
   };
-  const Case cases[] = {
-      {QString(), RecentCalls::ItemKind::Category, "Dialed Call"},
-      {"Dialed Calls", RecentCalls::ItemKind::Category, "Dialed Call"},
-      {"Received Calls", RecentCalls::ItemKind::Category, "Answered Call"},
-      {"Missed Calls", RecentCalls::ItemKind::Category, "UnAnswered Call"},
-      {"2000", RecentCalls::ItemKind::Call, "Dialed Call"},
-  };
-  for (const Case& c : cases) {
+  for (const auto& c : cases)
     EXPECT_EQ(RecentCalls::itemKind(c.text), c.kind) << c.text.toStdString();
-    EXPECT_EQ(RecentCalls::selectionTitle(c.text), QString::fromUtf8(c.title))
-        << c.text.toStdString();
-  }
 }
 
 }  // namespace
