@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "AudioFiles.h"
+#include "kestrovia/engine_api.h"
 
 namespace kestrovia {
 
@@ -352,6 +353,7 @@ bool Engine::ensureCore(const std::string& bindAddress) {
   linphone_core_cbs_set_call_state_changed(cbs, &Engine::onCallStateChanged);
   linphone_core_cbs_set_account_registration_state_changed(cbs, &Engine::onAccountRegistration);
   linphone_core_cbs_set_dtmf_received(cbs, &Engine::onDtmfReceived);
+  linphone_core_cbs_set_transfer_state_changed(cbs, &Engine::onTransferStateChanged);
   linphone_core_add_callbacks(m_core, cbs);
   linphone_core_cbs_unref(cbs);
 
@@ -684,8 +686,34 @@ void Engine::reportState(Call& call, int state) {
     if (call.outgoing && !call.reportedRinging) reportState(call, 3);
     call.reportedConnected = true;
   }
-  if (state == 6) call.reportedEnd = true;
+  if (state == 6) {
+    reportEndReason(call);
+    call.reportedEnd = true;
+  }
   send(Event::CallState, {call.id, state});
+}
+
+// An outgoing call that never connected tells the program why; a call this
+// side cancelled needs no explanation.
+void Engine::reportEndReason(Call& call) {
+  if (!call.outgoing || call.reportedConnected || call.releaseRequested) return;
+  const LinphoneErrorInfo* error = linphone_call_get_error_info(call.call);
+  int status = error ? linphone_error_info_get_protocol_code(error) : 0;
+  const char* phrase = error ? linphone_error_info_get_phrase(error) : nullptr;
+  std::string reason = phrase ? phrase : "";
+  // Ended without any answer: liblinphone gives no status of its own.
+  if (status == 0 && linphone_call_get_reason(call.call) == LinphoneReasonIOError)
+    reason = "No answer from the server";
+  if (status < 300 && reason.empty()) return;
+  if (status < 300) status = 0;
+  if (reason.size() > 128) reason.resize(128);
+  send(Event::CallEndReason, {call.id, status, reason});
+}
+
+void Engine::reportTransfer(Call& call, int transferState) {
+  if (!call.transferring) return;
+  if (transferState != KESTROVIA_TRANSFER_PROGRESS) call.transferring = false;
+  send(Event::TransferState, {call.id, transferState});
 }
 
 void Engine::onCallRequest(const Message& m) {
@@ -700,6 +728,7 @@ void Engine::onCallRequest(const Message& m) {
   LinphoneCall* c = call->call;
   switch (type) {
     case Request::Release:
+      call->releaseRequested = true;
       linphone_call_terminate(c);
       break;
     case Request::Hold:
@@ -746,13 +775,20 @@ void Engine::onCallRequest(const Message& m) {
       break;
     }
     case Request::Transfer: {
+      // A transfer that cannot even be sent fails at once, so the program
+      // never waits for an outcome that will not come.
+      call->transferring = true;
       const auto uri = m.text(1);
       LinphoneAddress* target = uri ? linphone_core_interpret_url(m_core, uri->c_str()) : nullptr;
       if (!target) {
-        logf("call %d: transfer target is not a SIP address; ignored", *id);
+        logf("call %d: transfer target is not a SIP address", *id);
+        reportTransfer(*call, KESTROVIA_TRANSFER_FAILED);
         break;
       }
-      if (linphone_call_transfer_to(c, target) != 0) logf("call %d cannot be transferred", *id);
+      if (linphone_call_transfer_to(c, target) != 0) {
+        logf("call %d cannot be transferred", *id);
+        reportTransfer(*call, KESTROVIA_TRANSFER_FAILED);
+      }
       linphone_address_unref(target);
       break;
     }
@@ -883,6 +919,32 @@ void Engine::onAccountRegistration(LinphoneCore*, LinphoneAccount* account,
 void Engine::onDtmfReceived(LinphoneCore*, LinphoneCall* call, int dtmf) {
   if (!g_engine) return;
   if (Call* entry = g_engine->findCall(call)) g_engine->send(Event::DtmfDigit, {entry->id, dtmf});
+}
+
+void Engine::onTransferStateChanged(LinphoneCore*, LinphoneCall* transferred,
+                                    LinphoneCallState targetState) {
+  if (g_engine) g_engine->transferStateChanged(transferred, targetState);
+}
+
+// liblinphone reports the state of the call the transferee places to the
+// target (from the REFER's NOTIFYs); a refused REFER arrives as an error.
+void Engine::transferStateChanged(LinphoneCall* transferred, LinphoneCallState targetState) {
+  m_lastActivity = Clock::now();
+  Call* entry = findCall(transferred);
+  if (!entry) return;
+  switch (targetState) {
+    case LinphoneCallStateOutgoingProgress:
+    case LinphoneCallStateOutgoingRinging:
+      return reportTransfer(*entry, KESTROVIA_TRANSFER_PROGRESS);
+    case LinphoneCallStateConnected:
+    case LinphoneCallStateStreamsRunning:
+      return reportTransfer(*entry, KESTROVIA_TRANSFER_SUCCEEDED);
+    case LinphoneCallStateError:
+    case LinphoneCallStateEnd:
+      return reportTransfer(*entry, KESTROVIA_TRANSFER_FAILED);
+    default:
+      return;
+  }
 }
 
 void Engine::callStateChanged(LinphoneCall* call, LinphoneCallState state) {

@@ -41,7 +41,9 @@ class Engine {
     bool reportedConnected = false;
     bool reportedEnd = false;
     bool holdRequested = false;
-    bool joinConference = false;  // once its hold or retrieve is done
+    bool releaseRequested = false;  // ended by this side: no failure reason
+    bool transferring = false;      // a transfer asked for; its outcome not yet reported
+    bool joinConference = false;    // once its hold or retrieve is done
     bool recording = false;
     std::string recordFile;    // the per-call file liblinphone records into
     std::string recordTarget;  // where dll_callRecording_start asked for it
@@ -79,6 +81,8 @@ class Engine {
   void joinConference(Call& requested);
   void addToConference(Call& call);
   void reportState(Call& call, int state);
+  void reportEndReason(Call& call);
+  void reportTransfer(Call& call, int transferState);
   bool busy() const;
   void checkRegistrationTimeouts();
 
@@ -87,6 +91,9 @@ class Engine {
   static void onAccountRegistration(LinphoneCore* core, LinphoneAccount* account,
                                     LinphoneRegistrationState state, const char* message);
   static void onDtmfReceived(LinphoneCore* core, LinphoneCall* call, int dtmf);
+  static void onTransferStateChanged(LinphoneCore* core, LinphoneCall* transferred,
+                                     LinphoneCallState targetState);
+  void transferStateChanged(LinphoneCall* transferred, LinphoneCallState targetState);
   void callStateChanged(LinphoneCall* call, LinphoneCallState state);
   void accountRegistration(LinphoneAccount* account, LinphoneRegistrationState state);
 

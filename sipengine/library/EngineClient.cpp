@@ -421,6 +421,19 @@ void EngineClient::dispatch(const protocol::Message& message) {
         return;
       }
       break;
+    case Event::CallEndReason:
+      if (i(0) && i(1) && message.text(2)) {
+        if (CallEndReasonCallback callback = callEndReason.load())
+          callback(*i(0), *i(1), message.text(2)->c_str());
+        return;
+      }
+      break;
+    case Event::TransferState:
+      if (i(0) && i(1)) {
+        if (CallTransferStateCallback callback = transferState.load()) callback(*i(0), *i(1));
+        return;
+      }
+      break;
   }
   logf("dropped an unknown or incomplete event %d from the engine process", message.type);
 }

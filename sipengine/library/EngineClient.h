@@ -38,6 +38,8 @@ class EngineClient {
   std::atomic<CallIncomingCallback> callIncoming{nullptr};
   std::atomic<DtmfDigitCallback> dtmfDigit{nullptr};
   std::atomic<CallHoldConfirmCallback> holdConfirm{nullptr};
+  std::atomic<CallEndReasonCallback> callEndReason{nullptr};
+  std::atomic<CallTransferStateCallback> transferState{nullptr};
 
   void init(int size, int sprt);
   void shutdown();

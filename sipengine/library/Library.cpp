@@ -34,12 +34,26 @@ bool nonEmpty(const std::string& value, const char* function, const char* name) 
 
 }  // namespace
 
-KESTROVIA_EXPORT void onRegStateCallback(RegStateCallback callback) { client().regState = callback; }
-KESTROVIA_EXPORT void onCallStateCallback(CallStateCallback callback) { client().callState = callback; }
-KESTROVIA_EXPORT void onCallIncoming(CallIncomingCallback callback) { client().callIncoming = callback; }
-KESTROVIA_EXPORT void onDtmfDigitCallback(DtmfDigitCallback callback) { client().dtmfDigit = callback; }
+KESTROVIA_EXPORT void onRegStateCallback(RegStateCallback callback) {
+  client().regState = callback;
+}
+KESTROVIA_EXPORT void onCallStateCallback(CallStateCallback callback) {
+  client().callState = callback;
+}
+KESTROVIA_EXPORT void onCallIncoming(CallIncomingCallback callback) {
+  client().callIncoming = callback;
+}
+KESTROVIA_EXPORT void onDtmfDigitCallback(DtmfDigitCallback callback) {
+  client().dtmfDigit = callback;
+}
 KESTROVIA_EXPORT void onCallHoldConfirmCallback(CallHoldConfirmCallback callback) {
   client().holdConfirm = callback;
+}
+KESTROVIA_EXPORT void onCallEndReasonCallback(CallEndReasonCallback callback) {
+  client().callEndReason = callback;
+}
+KESTROVIA_EXPORT void onCallTransferStateCallback(CallTransferStateCallback callback) {
+  client().transferState = callback;
 }
 
 KESTROVIA_EXPORT void dll_init(int size, int sprt) { client().init(size, sprt); }
@@ -114,9 +128,7 @@ KESTROVIA_EXPORT void dll_setCodecPriority(const char* codecId, int priority) {
   client().setCodecPriority(codec, priority);
 }
 
-KESTROVIA_EXPORT int dll_getNumOfCodecs(void) {
-  return static_cast<int>(client().codecs().size());
-}
+KESTROVIA_EXPORT int dll_getNumOfCodecs(void) { return static_cast<int>(client().codecs().size()); }
 
 KESTROVIA_EXPORT int dll_getCodec(int index, char* buffer, int bufferSize) {
   const auto codecs = client().codecs();

@@ -51,14 +51,16 @@ enum class Request : std::uint8_t {
 
 // Events, engine -> library.
 enum class Event : std::uint8_t {
-  Hello = 64,         // i protocol version, i pid
-  Reply = 65,         // i result (sequence = the request's)
-  RegState = 66,      // i account, i sip status
-  CallState = 67,     // i call, i state (1..6)
-  CallIncoming = 68,  // i call, s remote uri
-  DtmfDigit = 69,     // i call, i digit (character code)
-  HoldConfirm = 70,   // i call
-  Codecs = 71,        // s codec id... (sequence = the request's)
+  Hello = 64,          // i protocol version, i pid
+  Reply = 65,          // i result (sequence = the request's)
+  RegState = 66,       // i account, i sip status
+  CallState = 67,      // i call, i state (1..6)
+  CallIncoming = 68,   // i call, s remote uri
+  DtmfDigit = 69,      // i call, i digit (character code)
+  HoldConfirm = 70,    // i call
+  Codecs = 71,         // s codec id... (sequence = the request's)
+  CallEndReason = 72,  // i call, i sip status, s reason phrase
+  TransferState = 73,  // i call, i transfer state (1, 5, 6)
 };
 
 using Field = std::variant<std::int32_t, std::string>;

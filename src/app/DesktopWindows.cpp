@@ -6,6 +6,7 @@
 #include "calls/CallControl.h"
 #include "contacts/CContact.h"
 #include "contacts/CFriendList.h"
+#include "engine/EngineLibrary.h"
 #include "engine/EngineSetup.h"
 #include "history/CCall.h"
 #include "mainwindow/CZEPSoftPhoneDlg.h"
@@ -220,6 +221,8 @@ void DesktopWindows::showMessage(const QString& text) { m_services.messages.show
 void DesktopWindows::saveCodecFile(const QByteArray& fileBytes) {
   datafile::replaceExisting(datafolder::filePath(datafolder::kCodecFile), fileBytes);
 }
+
+QStringList DesktopWindows::engineCodecs() { return m_engine.codecs(); }
 
 // Registration reads the file at every start; a registered engine takes the
 // new order at once.

@@ -60,6 +60,7 @@ class DesktopWindows : public StartupWindows,
   // CodecSettingsHost
   void saveCodecFile(const QByteArray& fileBytes) override;
   void applyCodecs() override;
+  QStringList engineCodecs() override;
   void runSettings();
   void runFriendList();
   void runCallLog();

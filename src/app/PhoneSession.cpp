@@ -80,6 +80,14 @@ void PhoneSession::onCallState(int callId, int callState) {
   if (m_calls) m_calls->OnCallState(callId, callState);
 }
 
+void PhoneSession::onCallEndReason(int callId, int sipStatus, const QByteArray& reasonPhrase) {
+  if (m_calls) m_calls->OnCallEndReason(callId, sipStatus, reasonPhrase);
+}
+
+void PhoneSession::onTransferState(int callId, int transferState) {
+  if (m_calls) m_calls->OnTransferState(callId, transferState);
+}
+
 void PhoneSession::onCallIncoming(int callId, const QByteArray& remoteUri) {
   m_lastIncomingUri = text::fromAnsi(remoteUri);
   if (m_calls) m_calls->OnCallIncoming(callId, remoteUri);

@@ -55,6 +55,8 @@ class PhoneSession : public EngineEventHandler {
   void applyRegistration(const RegistrationOutcome& outcome) override;
   void onCallState(int callId, int callState) override;
   void onCallIncoming(int callId, const QByteArray& remoteUri) override;
+  void onCallEndReason(int callId, int sipStatus, const QByteArray& reasonPhrase) override;
+  void onTransferState(int callId, int transferState) override;
 
  private:
   bool confirmSavedSignIn();

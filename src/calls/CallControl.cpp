@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "calls/CallEndHooks.h"
+#include "calls/CallFailure.h"
 #include "calls/CallSounds.h"
 #include "calls/CallView.h"
 #include "engine/EngineLibrary.h"
@@ -90,6 +91,10 @@ void CallControl::onCalling(int callId) {
   }
   if (!line.bBusy) line.nCallId = callId;
   if (!line.carries(callId)) return;
+  if (m_failureShown) {
+    m_view.setTransferStatusText(line.strTransferStatus);
+    m_failureShown = false;
+  }
   line.bDialing = true;
   line.bBusy = true;
   setSelectedStatus(QStringLiteral("Calling..."));
@@ -251,6 +256,7 @@ void CallControl::endSelectedLineCall() {
   m_endHooks.logEndedCall(line);
   const bool wasTransferring = line.bTransferring;
   const bool wasInConference = line.bInConference;
+  const QString failure = line.strFailure;
   line.clearCall();
   m_context.strNumber.clear();
   m_view.setNumberText(QString());
@@ -259,6 +265,10 @@ void CallControl::endSelectedLineCall() {
   m_lineSelector.UpdateLineButton(index);
   if (m_context.bTransferMode) m_features.leaveTransferMode();
   if (wasTransferring) m_view.setTransferStatusText(QStringLiteral("Call Transfered"));
+  if (!failure.isEmpty() && !wasTransferring && !missed) {
+    m_view.setTransferStatusText(failure);
+    m_failureShown = true;
+  }
   if (wasInConference) leaveConferenceAfterCallEnded(index);
 }
 
@@ -321,6 +331,37 @@ void CallControl::OnCallIncoming(int callId, const QByteArray& remoteUri) {
     // any other line it would dial or complain instead.
     m_dialer.OnDial();
   }
+}
+
+void CallControl::OnCallEndReason(int callId, int sipStatus, const QByteArray& reasonPhrase) {
+  const int line = m_context.lineOfCall(callId);
+  if (line >= 0)
+    m_context.lines[line].strFailure = callFailureText(sipStatus, text::fromAnsi(reasonPhrase));
+}
+
+// The outcome lands on the line that carries the transferred call, whichever
+// line is selected; a failed transfer leaves the call up to try again.
+void CallControl::OnTransferState(int callId, int transferState) {
+  const int index = m_context.lineOfCall(callId);
+  if (index < 0 || !m_context.lines[index].bTransferring) return;
+  LineRecord& line = m_context.lines[index];
+  switch (transferState) {
+    case KESTROVIA_TRANSFER_PROGRESS:
+      return showLineTransferStatus(index, QStringLiteral("Transfering..."));
+    case KESTROVIA_TRANSFER_SUCCEEDED:
+      // bTransferring stays: the end of the line's call says "Call Transfered".
+      return showLineTransferStatus(index, QStringLiteral("Transfer Succed..."));
+    case KESTROVIA_TRANSFER_FAILED:
+      line.bTransferring = false;
+      return showLineTransferStatus(index, QStringLiteral("Transfer Failed..."));
+    default:
+      return;
+  }
+}
+
+void CallControl::showLineTransferStatus(int index, const QString& status) {
+  m_context.lines[index].strTransferStatus = status;
+  if (index == m_context.nCurrentLine) m_view.setTransferStatusText(status);
 }
 
 void CallControl::OnTimer(int timerId) {

@@ -33,6 +33,10 @@ class CallControl {
   // reachable (the event is applied all the same).
   bool OnCallState(int callId, int state);
   void OnCallIncoming(int callId, const QByteArray& remoteUri);
+  // Optional engine events: why a call failed (before its state 6), and the
+  // progress of a transfer this side asked for.
+  void OnCallEndReason(int callId, int sipStatus, const QByteArray& reasonPhrase);
+  void OnTransferState(int callId, int transferState);
   // Any timer the view runs for the call logic.
   void OnTimer(int timerId);
 
@@ -53,6 +57,7 @@ class CallControl {
 
   void completeTransfer(LineRecord& line);
   void failTransfer(LineRecord& line);
+  void showLineTransferStatus(int line, const QString& status);
   void connectSelectedLine();
   void connectOtherLine(int line);
   void endSelectedLineCall();
@@ -84,4 +89,6 @@ class CallControl {
   CallFeatures m_features;
   Dialer m_dialer;
   LineSelector m_lineSelector;
+  // The second status label shows why the last call failed.
+  bool m_failureShown = false;
 };

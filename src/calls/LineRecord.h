@@ -27,6 +27,8 @@ struct LineRecord {
   int nTimerId = 0;
   char chCallType = 0;  // 'C' placed here, 'I' received here
   bool bCanRedial = false;
+  // Why the call failed, from the engine, shown when it ends ("Call failed: ...").
+  QString strFailure;
 
   // Back to idle; bCanRedial stays.
   void reset();

@@ -1,5 +1,7 @@
 #include "engine/CodecPriorities.h"
 
+#include <algorithm>
+
 #include "engine/EngineLibrary.h"
 #include "platform/Archive.h"
 #include "platform/Text.h"
@@ -20,9 +22,18 @@ bool readList(ArchiveReader& reader, QStringList& list) {
   return true;
 }
 
+// Never more than the reader takes back: a longer list would make the whole
+// file unreadable at the next start.
 void writeList(ArchiveWriter& writer, const QStringList& list) {
-  writer.writeInt32(static_cast<int32_t>(list.size()));
-  for (const QString& codec : list) writer.writeString(codec);
+  const QStringList kept = list.mid(0, kMaxCodecsPerList);
+  writer.writeInt32(static_cast<int32_t>(kept.size()));
+  for (const QString& codec : kept) writer.writeString(codec);
+}
+
+bool named(const Priorities& calls, const QString& codec) {
+  for (const auto& [name, priority] : calls)
+    if (QString::fromLatin1(name).compare(codec, Qt::CaseInsensitive) == 0) return true;
+  return false;
 }
 
 }  // namespace
@@ -48,16 +59,19 @@ QByteArray encode(const CodecFile& file) {
   return writer.bytes();
 }
 
-Priorities forFile(const std::optional<CodecFile>& file) {
+Priorities forFile(const std::optional<CodecFile>& file, const QStringList& engineCodecs) {
   Priorities calls = defaults();
   if (!file) {
     const Priorities again = defaults();
     calls.insert(calls.end(), again.begin(), again.end());
-    return calls;
+  } else {
+    int priority = kHighestPriority;
+    for (const QString& codec : file->enabled)
+      calls.emplace_back(text::toAnsi(codec), std::max(priority--, 0));
+    for (const QString& codec : file->disabled) calls.emplace_back(text::toAnsi(codec), 0);
   }
-  int priority = kHighestPriority;
-  for (const QString& codec : file->enabled) calls.emplace_back(text::toAnsi(codec), priority--);
-  for (const QString& codec : file->disabled) calls.emplace_back(text::toAnsi(codec), 0);
+  for (const QString& codec : engineCodecs)
+    if (!named(calls, codec)) calls.emplace_back(text::toAnsi(codec), 0);
   return calls;
 }
 

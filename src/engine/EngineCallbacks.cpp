@@ -36,4 +36,15 @@ int OnCallHoldConfirm(int value) {
   return 1;
 }
 
+int OnCallEndReason(int callId, int sipStatus, const char* reasonPhrase) {
+  if (auto* sink = g_sink.load())
+    sink->onCallEndReason(callId, sipStatus, QByteArray(reasonPhrase ? reasonPhrase : ""));
+  return 1;
+}
+
+int OnTransferState(int callId, int transferState) {
+  if (auto* sink = g_sink.load()) sink->onTransferState(callId, transferState);
+  return 1;
+}
+
 }  // namespace enginecallbacks

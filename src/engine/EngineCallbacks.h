@@ -12,6 +12,8 @@ class EngineEventSink {
   virtual void onCallIncoming(int callId, const QByteArray& remoteUri) = 0;
   virtual void onDtmfDigit(int callId, int digit) = 0;
   virtual void onCallHoldConfirm(int value) = 0;
+  virtual void onCallEndReason(int callId, int sipStatus, const QByteArray& reasonPhrase) = 0;
+  virtual void onTransferState(int callId, int transferState) = 0;
 };
 
 // The plain functions handed to the engine. Each forwards to the installed
@@ -25,5 +27,7 @@ int OnCallState(int callId, int callState);
 int OnCallIncoming(int callId, const char* remoteUri);
 int OnDtmfDigit(int callId, int digit);
 int OnCallHoldConfirm(int value);
+int OnCallEndReason(int callId, int sipStatus, const char* reasonPhrase);
+int OnTransferState(int callId, int transferState);
 
 }  // namespace enginecallbacks

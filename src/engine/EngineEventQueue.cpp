@@ -27,6 +27,16 @@ void EngineEventQueue::onCallIncoming(int callId, const QByteArray& remoteUri) {
   queue([this, callId, remoteUri] { m_handler.onCallIncoming(callId, remoteUri); });
 }
 
+void EngineEventQueue::onCallEndReason(int callId, int sipStatus, const QByteArray& reasonPhrase) {
+  queue([this, callId, sipStatus, reasonPhrase] {
+    m_handler.onCallEndReason(callId, sipStatus, reasonPhrase);
+  });
+}
+
+void EngineEventQueue::onTransferState(int callId, int transferState) {
+  queue([this, callId, transferState] { m_handler.onTransferState(callId, transferState); });
+}
+
 // Received digits and hold confirmations change nothing in the program.
 void EngineEventQueue::onDtmfDigit(int, int) {}
 

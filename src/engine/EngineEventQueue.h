@@ -13,6 +13,9 @@ class EngineEventHandler {
   virtual void applyRegistration(const RegistrationOutcome& outcome) = 0;
   virtual void onCallState(int callId, int callState) = 0;
   virtual void onCallIncoming(int callId, const QByteArray& remoteUri) = 0;
+  // Only from an engine library that has the optional entry points.
+  virtual void onCallEndReason(int, int, const QByteArray&) {}
+  virtual void onTransferState(int, int) {}
 };
 
 // Carries each engine callback to the UI thread as one queued unit. The
@@ -30,6 +33,8 @@ class EngineEventQueue : public QObject, public EngineEventSink {
   void onCallIncoming(int callId, const QByteArray& remoteUri) override;
   void onDtmfDigit(int callId, int digit) override;
   void onCallHoldConfirm(int value) override;
+  void onCallEndReason(int callId, int sipStatus, const QByteArray& reasonPhrase) override;
+  void onTransferState(int callId, int transferState) override;
 
  private:
   template <typename Unit>

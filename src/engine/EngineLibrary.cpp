@@ -57,6 +57,16 @@ void EngineLibrary::bindCallCallbacks(CallStateCallback state, CallIncomingCallb
   if (bindHold) bindHold(holdConfirm);
 }
 
+void EngineLibrary::bindCallOutcomeCallbacks(CallEndReasonCallback endReason,
+                                             CallTransferStateCallback transferState) {
+  onCallEndReasonCallback_fn bindEndReason = nullptr;
+  onCallTransferStateCallback_fn bindTransfer = nullptr;
+  lookup(bindEndReason, "onCallEndReasonCallback");
+  lookup(bindTransfer, "onCallTransferStateCallback");
+  if (bindEndReason) bindEndReason(endReason);
+  if (bindTransfer) bindTransfer(transferState);
+}
+
 void EngineLibrary::lookupCallOperations() {
   lookup(m_makeCall, "dll_makeCall");
   lookup(m_releaseCall, "dll_releaseCall");
@@ -138,6 +148,19 @@ void EngineLibrary::shutdown() {
 
 void EngineLibrary::setCodecPriority(const QByteArray& codecId, int priority) {
   if (m_setCodecPriority) m_setCodecPriority(codecId.constData(), priority);
+}
+
+QStringList EngineLibrary::codecs() {
+  QStringList result;
+  if (!m_getNumOfCodecs || !m_getCodec) return result;
+  const int count = m_getNumOfCodecs();
+  for (int index = 0; index < count; ++index) {
+    char buffer[128] = {};
+    const int length = m_getCodec(index, buffer, sizeof buffer);
+    if (length > 0 && length < static_cast<int>(sizeof buffer))
+      result.append(QString::fromLocal8Bit(buffer, length));
+  }
+  return result;
 }
 
 void EngineLibrary::transferCall(int callId, const QByteArray& targetUri) {

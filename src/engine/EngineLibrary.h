@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include "kestrovia/engine_api.h"
 
@@ -30,6 +31,9 @@ class EngineLibrary {
   void lookupEncryption();
   void bindCallCallbacks(CallStateCallback state, CallIncomingCallback incoming,
                          DtmfDigitCallback dtmf, CallHoldConfirmCallback holdConfirm);
+  // The optional callbacks: an engine library without them is fine.
+  void bindCallOutcomeCallbacks(CallEndReasonCallback endReason,
+                                CallTransferStateCallback transferState);
   void lookupCallOperations();
 
   void init(int size, int sprt);
@@ -50,6 +54,9 @@ class EngineLibrary {
   void answerCall(int callId, int sipStatus);
   void shutdown();
   void setCodecPriority(const QByteArray& codecId, int priority);
+  // The engine's codecs ("PCMU/8000/1", ...) in its current order; empty
+  // without a library or a running engine.
+  QStringList codecs();
   void transferCall(int callId, const QByteArray& targetUri);
   void startRecording(int callId, const QByteArray& wavePath);
   void stopRecording();

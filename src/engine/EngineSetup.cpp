@@ -18,6 +18,8 @@ void bindRegistrationCallback(EngineLibrary& engine) {
 void bindCallCallbacks(EngineLibrary& engine) {
   engine.bindCallCallbacks(enginecallbacks::OnCallState, enginecallbacks::OnCallIncoming,
                            enginecallbacks::OnDtmfDigit, enginecallbacks::OnCallHoldConfirm);
+  engine.bindCallOutcomeCallbacks(enginecallbacks::OnCallEndReason,
+                                  enginecallbacks::OnTransferState);
 }
 
 void applyEncryption(EngineLibrary& engine, const EncryptionPlan& plan) {
@@ -63,12 +65,12 @@ void applyCodecPriorities(EngineLibrary& engine) {
   const datafolder::CreateOutcome folder = datafolder::create();
   if (folder.result == datafolder::CreateResult::PathNotFound) {
     std::printf("CreateDirectory failed (%d)\n", folder.errorCode);
-    codecpriorities::apply(engine, codecpriorities::defaults());
+    codecpriorities::apply(engine, codecpriorities::forFile(std::nullopt, engine.codecs()));
     return;
   }
   const auto bytes = datafile::read(datafolder::filePath(datafolder::kCodecFile));
   const auto file = bytes ? codecpriorities::decode(*bytes) : std::nullopt;
-  codecpriorities::apply(engine, codecpriorities::forFile(file));
+  codecpriorities::apply(engine, codecpriorities::forFile(file, engine.codecs()));
 }
 
 }  // namespace enginesetup

@@ -30,7 +30,7 @@ CCodec::CCodec(CodecSettingsHost& host, const std::optional<codecpriorities::Cod
                QWidget* parent)
     : QWidget(parent), m_host(host) {
   setProperty("controlId", 136);
-  m_lists.load(file);
+  m_lists.load(file, host.engineCodecs());
   buildControls();
   redraw();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 
@@ -15,6 +16,8 @@ class CodecSettingsHost {
   virtual void saveCodecFile(const QByteArray& fileBytes) = 0;
   // The engine takes the saved order now (when registered).
   virtual void applyCodecs() = 0;
+  // What the engine can offer ("PCMU/8000/1", ...); empty when unknown.
+  virtual QStringList engineCodecs() = 0;
 };
 
 // The settings window's "Codec" page: the codecs the engine may offer, in

@@ -17,9 +17,10 @@ QStringList translated(const QStringList& names, QString (*translate)(const QStr
 
 }  // namespace
 
+// Payload names compare without case, as the engine does.
 QString CodecLists::displayName(const QString& payloadName) {
-  if (payloadName == kUlawPayload) return kUlawName;
-  if (payloadName == kAlawPayload) return kAlawName;
+  if (payloadName.compare(kUlawPayload, Qt::CaseInsensitive) == 0) return kUlawName;
+  if (payloadName.compare(kAlawPayload, Qt::CaseInsensitive) == 0) return kAlawName;
   return payloadName;
 }
 
@@ -29,14 +30,18 @@ QString CodecLists::payloadName(const QString& displayName) {
   return displayName;
 }
 
-void CodecLists::load(const std::optional<codecpriorities::CodecFile>& file) {
-  if (!file) {
+void CodecLists::load(const std::optional<codecpriorities::CodecFile>& file,
+                      const QStringList& engineCodecs) {
+  if (file) {
+    m_enabled = translated(file->enabled, &CodecLists::displayName);
+    m_disabled = translated(file->disabled, &CodecLists::displayName);
+  } else {
     m_enabled = {QStringLiteral("G729/8000/1"), QStringLiteral("G723/8000/1")};
     m_disabled.clear();
-    return;
   }
-  m_enabled = translated(file->enabled, &CodecLists::displayName);
-  m_disabled = translated(file->disabled, &CodecLists::displayName);
+  const QStringList named = toFile().enabled + toFile().disabled;
+  for (const QString& codec : engineCodecs)
+    if (!named.contains(codec, Qt::CaseInsensitive)) m_disabled.append(displayName(codec));
 }
 
 codecpriorities::CodecFile CodecLists::toFile() const {

@@ -11,8 +11,11 @@
 // "PCMU/8000/1", "G711 aLaw" for "PCMA/8000/1", other names as they are).
 class CodecLists {
  public:
-  // The file's lists; the two defaults when it could not be read.
-  void load(const std::optional<codecpriorities::CodecFile>& file);
+  // The file's lists, or the two defaults when it could not be read; then
+  // every codec of the engine that neither list names, as disabled, so the
+  // user can turn on what the engine can do.
+  void load(const std::optional<codecpriorities::CodecFile>& file,
+            const QStringList& engineCodecs = {});
   codecpriorities::CodecFile toFile() const;
 
   const QStringList& enabled() const { return m_enabled; }

@@ -324,6 +324,81 @@ TEST_F(CallTransfer, LineEndingAfterTheTransferSaysCallTransfered) {
   EXPECT_FALSE(context().bTransferMode);
 }
 
+// A blind transfer the user asked for on Line 1; the engine reports its
+// outcome about the line's own call.
+class ReferOutcome : public CallControlTest {
+ protected:
+  void SetUp() override {
+    CallControlTest::SetUp();
+    connectOutgoing("100", 41);
+    calls.features().OnTransferMode();
+    calls.features().transferCall(QStringLiteral("200"));
+    fake.reset();
+  }
+  void outcome(int transferState) { calls.OnTransferState(41, transferState); }
+};
+
+TEST_F(ReferOutcome, SuccessIsShownThenTheEndOfTheLineSaysTransfered) {
+  EXPECT_EQ(view.transferStatus, QStringLiteral("Transferring..."));
+  outcome(KESTROVIA_TRANSFER_PROGRESS);
+  EXPECT_EQ(view.transferStatus, QStringLiteral("Transfering..."));
+  outcome(KESTROVIA_TRANSFER_SUCCEEDED);
+  EXPECT_EQ(view.transferStatus, QStringLiteral("Transfer Succed..."));
+  state(41, 6);
+  EXPECT_EQ(view.transferStatus, QStringLiteral("Call Transfered"));
+}
+
+TEST_F(ReferOutcome, FailureKeepsTheCallAndLetsTheUserTryAgain) {
+  outcome(KESTROVIA_TRANSFER_FAILED);
+  EXPECT_EQ(view.transferStatus, QStringLiteral("Transfer Failed..."));
+  EXPECT_FALSE(line(0).bTransferring);
+  EXPECT_TRUE(line(0).bConnected);
+  EXPECT_EQ(view.status, QStringLiteral("Connected..."));
+  calls.features().OnTransferMode();
+  EXPECT_TRUE(context().bTransferMode);
+  EXPECT_EQ(view.transferStatus, QStringLiteral("Enter Number + Press Call"));
+}
+
+TEST_F(ReferOutcome, OutcomeOfAnUnselectedLineWaitsOnItsRecord) {
+  calls.lineSelector().OnLineButton(1);
+  view.transferStatus.clear();
+  outcome(KESTROVIA_TRANSFER_FAILED);
+  EXPECT_TRUE(view.transferStatus.isEmpty());
+  EXPECT_EQ(line(0).strTransferStatus, QStringLiteral("Transfer Failed..."));
+  EXPECT_FALSE(line(0).bTransferring);
+}
+
+TEST_F(ReferOutcome, OutcomeWithoutATransferOrForAnUnknownCallChangesNothing) {
+  calls.OnTransferState(99, KESTROVIA_TRANSFER_FAILED);
+  outcome(KESTROVIA_TRANSFER_FAILED);
+  const QString shown = view.transferStatus;
+  outcome(KESTROVIA_TRANSFER_SUCCEEDED);  // late, after the failure
+  EXPECT_EQ(view.transferStatus, shown);
+  EXPECT_FALSE(line(0).bTransferring);
+}
+
+TEST_F(CallControlTest, FailedCallShowsItsReasonBesideDisconnectedUntilTheNextCall) {
+  dial("100", 41);
+  state(41, 1);
+  calls.OnCallEndReason(41, 488, "Not Acceptable Here");
+  state(41, 6);
+  EXPECT_EQ(view.status, QStringLiteral("Disconnected..."));
+  EXPECT_EQ(view.transferStatus, QStringLiteral("Call failed: 488 Not Acceptable Here"));
+  expire(kDisconnectPauseTimerId);
+  EXPECT_EQ(view.status, QStringLiteral("Ready : bob"));
+  EXPECT_EQ(view.transferStatus, QStringLiteral("Call failed: 488 Not Acceptable Here"));
+  dial("200", 42);
+  state(42, 1);
+  EXPECT_TRUE(view.transferStatus.isEmpty());
+}
+
+TEST_F(CallControlTest, ReasonForACallOnNoLineIsDropped) {
+  calls.OnCallEndReason(99, 404, "Not Found");
+  connectOutgoing("100", 41);
+  state(41, 6);
+  EXPECT_TRUE(view.transferStatus.isEmpty());
+}
+
 // Lines 1 to 3 talk together; Line 1 is selected.
 class Conference : public CallControlTest {
  protected:

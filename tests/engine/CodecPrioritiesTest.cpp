@@ -33,10 +33,23 @@ TEST(CodecPriorities, UnreadableFileAppliesTheDefaultsAgain) {
   }
 }
 
+TEST(CodecPriorities, EngineCodecsNamedNowhereAreSwitchedOff) {
+  const QStringList engine{"opus/48000/2", "pcmu/8000/1", "G729/8000/1", "speex/8000/1"};
+  EXPECT_EQ(codecpriorities::forFile(std::nullopt, engine), defaultsThen([] {
+              Priorities again = codecpriorities::defaults();
+              again.insert(again.end(), {{"opus/48000/2", 0}, {"speex/8000/1", 0}});
+              return again;
+            }()));
+  const CodecFile file{{"speex/8000/1"}, {}};
+  EXPECT_EQ(codecpriorities::forFile(file, engine),
+            defaultsThen({{"speex/8000/1", 255}, {"opus/48000/2", 0}}));
+}
+
 TEST(CodecPriorities, CountsOutsideTheTableAreRefused) {
   ArchiveWriter tooMany;
-  tooMany.writeInt32(31);
-  for (int i = 0; i < 31; ++i) tooMany.writeString(QStringLiteral("X/8000/1"));
+  tooMany.writeInt32(codecpriorities::kMaxCodecsPerList + 1);
+  for (int i = 0; i <= codecpriorities::kMaxCodecsPerList; ++i)
+    tooMany.writeString(QStringLiteral("X/8000/1"));
   tooMany.writeInt32(0);
   EXPECT_FALSE(codecpriorities::decode(tooMany.bytes()));
 
@@ -50,6 +63,20 @@ TEST(CodecPriorities, CountsOutsideTheTableAreRefused) {
   const auto full = codecpriorities::decode(codecpriorities::encode({thirty, thirty}));
   ASSERT_TRUE(full);
   EXPECT_EQ(codecpriorities::forFile(full)[4 + 29].second, 226);
+}
+
+// A page that lists every codec can save more than the original 30 slots;
+// what it saves must read back, and an overlong list is cut, not refused.
+TEST(CodecPriorities, LongListsReadBackAndOverlongOnesAreCutWhenSaved) {
+  QStringList many;
+  for (int i = 0; i < codecpriorities::kMaxCodecsPerList + 5; ++i)
+    many.append(QStringLiteral("C%1/8000/1").arg(i));
+  const auto read = codecpriorities::decode(codecpriorities::encode({many.mid(0, 40), many}));
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->enabled, many.mid(0, 40));
+  EXPECT_EQ(read->disabled, many.mid(0, codecpriorities::kMaxCodecsPerList));
+  const Priorities calls = codecpriorities::forFile(CodecFile{many, {}});
+  EXPECT_EQ(calls.back().second, 0) << "past 255 priorities a codec is off, never negative";
 }
 
 }  // namespace

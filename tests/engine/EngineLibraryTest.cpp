@@ -23,6 +23,8 @@ class EngineLibraryTest : public ::testing::Test {
     engine.lookupEncryption();
     engine.bindCallCallbacks(enginecallbacks::OnCallState, enginecallbacks::OnCallIncoming,
                              enginecallbacks::OnDtmfDigit, enginecallbacks::OnCallHoldConfirm);
+    engine.bindCallOutcomeCallbacks(enginecallbacks::OnCallEndReason,
+                                    enginecallbacks::OnTransferState);
     engine.lookupCallOperations();
   }
   EngineLibrary engine;
@@ -93,8 +95,11 @@ TEST(EngineLibraryWithoutLibrary, EveryCallIsSkippedWithoutACrash) {
   engine.bindRegistrationCallback(enginecallbacks::OnRegistrationState);
   engine.lookupInitAndRegister();
   engine.lookupEncryption();
+  engine.bindCallOutcomeCallbacks(enginecallbacks::OnCallEndReason,
+                                  enginecallbacks::OnTransferState);
   engine.lookupCallOperations();
   engine.init(1, 2);
+  EXPECT_TRUE(engine.codecs().isEmpty());
   engine.setSipEncryption2(0, "");
   EXPECT_EQ(engine.makeCall(1, "sip:x@y"), -1);
   engine.releaseCall(1);
@@ -118,6 +123,13 @@ class RecordingSink : public EngineEventSink {
     add("dtmf " + std::to_string(callId) + " " + std::to_string(digit));
   }
   void onCallHoldConfirm(int value) override { add("hold " + std::to_string(value)); }
+  void onCallEndReason(int callId, int status, const QByteArray& phrase) override {
+    add("reason " + std::to_string(callId) + " " + std::to_string(status) + " " +
+        phrase.toStdString());
+  }
+  void onTransferState(int callId, int state) override {
+    add("transfer " + std::to_string(callId) + " " + std::to_string(state));
+  }
 
   Calls events;
   std::atomic<bool> onOtherThread{true};
@@ -139,12 +151,26 @@ TEST_F(EngineLibraryTest, CallbacksArriveOnAnEngineThreadAndReturnOne) {
   EXPECT_TRUE(fake.fireIncoming(101, "sip:555@host"));
   EXPECT_TRUE(fake.fireDtmf(100, '7'));
   EXPECT_TRUE(fake.fireHoldConfirm(1));
+  EXPECT_TRUE(fake.fireEndReason(100, 488, "Not Acceptable Here"));
+  EXPECT_TRUE(fake.fireTransferState(100, KESTROVIA_TRANSFER_FAILED));
   enginecallbacks::install(nullptr);
   EXPECT_TRUE(fake.fireRegistration(7, 403));  // dropped: no sink
-  EXPECT_EQ(sink.events, (Calls{"registration 7 200", "state 100 5", "incoming 101 sip:555@host",
-                                "dtmf 100 55", "hold 1"}));
+  EXPECT_EQ(sink.events,
+            (Calls{"registration 7 200", "state 100 5", "incoming 101 sip:555@host", "dtmf 100 55",
+                   "hold 1", "reason 100 488 Not Acceptable Here", "transfer 100 6"}));
   EXPECT_TRUE(sink.onOtherThread);
   EXPECT_EQ(enginecallbacks::OnCallIncoming(1, nullptr), 1);
+  EXPECT_EQ(enginecallbacks::OnCallEndReason(1, 0, nullptr), 1);
+}
+
+TEST_F(EngineLibraryTest, CodecsAreReadInTheEngineOrder) {
+  EXPECT_TRUE(engine.codecs().isEmpty()) << "before the lookup";
+  bindEverything();
+  fake.setCodecs("G729/8000/1 PCMU/8000/1 opus/48000/2");
+  EXPECT_EQ(engine.codecs(), QStringList({"G729/8000/1", "PCMU/8000/1", "opus/48000/2"}));
+  // A name longer than the buffer is skipped, not cut.
+  fake.setCodecs((std::string(200, 'x') + " PCMA/8000/1").c_str());
+  EXPECT_EQ(engine.codecs(), QStringList{"PCMA/8000/1"});
 }
 
 }  // namespace

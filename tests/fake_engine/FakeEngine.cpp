@@ -21,6 +21,9 @@ struct State {
   CallIncomingCallback incoming = nullptr;
   DtmfDigitCallback dtmf = nullptr;
   CallHoldConfirmCallback holdConfirm = nullptr;
+  CallEndReasonCallback endReason = nullptr;
+  CallTransferStateCallback transferState = nullptr;
+  std::vector<std::string> codecs;
 };
 
 State& state() {
@@ -119,6 +122,14 @@ __attribute__((visibility("default"))) void onCallHoldConfirmCallback(
     CallHoldConfirmCallback callback) {
   store(state().holdConfirm, callback, "onCallHoldConfirmCallback");
 }
+__attribute__((visibility("default"))) void onCallEndReasonCallback(
+    CallEndReasonCallback callback) {
+  store(state().endReason, callback, "onCallEndReasonCallback");
+}
+__attribute__((visibility("default"))) void onCallTransferStateCallback(
+    CallTransferStateCallback callback) {
+  store(state().transferState, callback, "onCallTransferStateCallback");
+}
 __attribute__((visibility("default"))) int dll_makeCall(int accountId, const char* uri) {
   record("dll_makeCall", accountId, uri);
   std::lock_guard lock(state().mutex);
@@ -142,11 +153,18 @@ __attribute__((visibility("default"))) void dll_setCodecPriority(const char* cod
 }
 __attribute__((visibility("default"))) int dll_getNumOfCodecs(void) {
   record("dll_getNumOfCodecs");
-  return 0;
+  std::lock_guard lock(state().mutex);
+  return static_cast<int>(state().codecs.size());
 }
-__attribute__((visibility("default"))) int dll_getCodec(int index, char*, int) {
+__attribute__((visibility("default"))) int dll_getCodec(int index, char* buffer, int size) {
   record("dll_getCodec", index);
-  return -1;
+  std::lock_guard lock(state().mutex);
+  if (index < 0 || index >= static_cast<int>(state().codecs.size()) || !buffer) return -1;
+  const std::string& codec = state().codecs[static_cast<size_t>(index)];
+  if (size <= static_cast<int>(codec.size())) return -1;
+  codec.copy(buffer, codec.size());
+  buffer[codec.size()] = '\0';
+  return static_cast<int>(codec.size());
 }
 __attribute__((visibility("default"))) void dll_xferCall(int callId, const char* target) {
   record("dll_xferCall", callId, target);
@@ -170,6 +188,14 @@ __attribute__((visibility("default"))) void fake_engine_reset(void) {
   state().calls.clear();
   state().accountId = 7;
   state().nextCallId = 100;
+  state().codecs.clear();
+}
+// The codecs dll_getCodec reports, separated by spaces.
+__attribute__((visibility("default"))) void fake_engine_set_codecs(const char* codecs) {
+  std::istringstream words(codecs ? codecs : "");
+  std::lock_guard lock(state().mutex);
+  state().codecs.clear();
+  for (std::string codec; words >> codec;) state().codecs.push_back(codec);
 }
 __attribute__((visibility("default"))) int fake_engine_call_count(void) {
   std::lock_guard lock(state().mutex);
@@ -217,6 +243,21 @@ __attribute__((visibility("default"))) int fake_engine_fire_dtmf(int callId, int
   auto callback = load(state().dtmf);
   if (!callback) return 0;
   onEngineThread([=] { callback(callId, digit); });
+  return 1;
+}
+__attribute__((visibility("default"))) int fake_engine_fire_end_reason(int callId, int status,
+                                                                       const char* phrase) {
+  auto callback = load(state().endReason);
+  if (!callback) return 0;
+  const std::string copy = phrase ? phrase : "";
+  onEngineThread([&] { callback(callId, status, copy.c_str()); });
+  return 1;
+}
+__attribute__((visibility("default"))) int fake_engine_fire_transfer_state(int callId,
+                                                                           int transferState) {
+  auto callback = load(state().transferState);
+  if (!callback) return 0;
+  onEngineThread([=] { callback(callId, transferState); });
   return 1;
 }
 __attribute__((visibility("default"))) int fake_engine_fire_hold_confirm(int value) {

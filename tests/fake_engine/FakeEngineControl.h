@@ -25,6 +25,9 @@ class FakeEngineControl {
     bind(m_fireIncoming, "fake_engine_fire_incoming");
     bind(m_fireDtmf, "fake_engine_fire_dtmf");
     bind(m_fireHoldConfirm, "fake_engine_fire_hold_confirm");
+    bind(m_fireEndReason, "fake_engine_fire_end_reason");
+    bind(m_fireTransferState, "fake_engine_fire_transfer_state");
+    bind(m_setCodecs, "fake_engine_set_codecs");
     m_reset();
   }
   ~FakeEngineControl() { ::dlclose(m_handle); }
@@ -41,12 +44,18 @@ class FakeEngineControl {
   }
   void setAccountId(int id) { m_setAccountId(id); }
   void setNextCallId(int id) { m_setNextCallId(id); }
+  // The codecs the engine reports, separated by spaces.
+  void setCodecs(const char* codecs) { m_setCodecs(codecs); }
   // Each returns false when the program has not registered that callback.
   bool fireRegistration(int accountId, int status) { return m_fireRegistration(accountId, status); }
   bool fireCallState(int callId, int state) { return m_fireCallState(callId, state); }
   bool fireIncoming(int callId, const char* uri) { return m_fireIncoming(callId, uri); }
   bool fireDtmf(int callId, int digit) { return m_fireDtmf(callId, digit); }
   bool fireHoldConfirm(int value) { return m_fireHoldConfirm(value); }
+  bool fireEndReason(int callId, int status, const char* phrase) {
+    return m_fireEndReason(callId, status, phrase);
+  }
+  bool fireTransferState(int callId, int state) { return m_fireTransferState(callId, state); }
 
  private:
   template <typename Function>
@@ -66,4 +75,7 @@ class FakeEngineControl {
   int (*m_fireIncoming)(int, const char*) = nullptr;
   int (*m_fireDtmf)(int, int) = nullptr;
   int (*m_fireHoldConfirm)(int) = nullptr;
+  int (*m_fireEndReason)(int, int, const char*) = nullptr;
+  int (*m_fireTransferState)(int, int) = nullptr;
+  void (*m_setCodecs)(const char*) = nullptr;
 };

@@ -42,6 +42,8 @@ class RecordingSink : public EngineEventSink {
   void onCallIncoming(int, const QByteArray&) override {}
   void onDtmfDigit(int, int) override {}
   void onCallHoldConfirm(int) override {}
+  void onCallEndReason(int, int, const QByteArray&) override {}
+  void onTransferState(int, int) override {}
 
   std::atomic<int> registration{0};
   std::atomic<int> state{0};

@@ -30,6 +30,18 @@ TEST(CodecLists, ShowTheFileWithDisplayNamesOrTheDefaults) {
   EXPECT_TRUE(lists.disabled().isEmpty());
 }
 
+const QStringList kEngineCodecs{"opus/48000/2", "pcmu/8000/1", "PCMA/8000/1", "G729/8000/1"};
+
+TEST(CodecLists, EngineCodecsThatNeitherListNamesAreOfferedAsDisabled) {
+  CodecLists lists;
+  lists.load(std::nullopt, kEngineCodecs);
+  EXPECT_EQ(lists.enabled(), QStringList({"G729/8000/1", "G723/8000/1"}));
+  EXPECT_EQ(lists.disabled(), QStringList({"opus/48000/2", "G711 uLaw", "G711 aLaw"}));
+  lists.load(kSaved, kEngineCodecs);
+  EXPECT_EQ(lists.enabled(), QStringList({"G711 uLaw", "G729/8000/1"}));
+  EXPECT_EQ(lists.disabled(), QStringList({"G711 aLaw", "opus/48000/2"}));
+}
+
 TEST(CodecLists, MovesKeepListOrderAndSaveWithPayloadNames) {
   CodecLists lists;
   lists.load(CodecFile{{"G729/8000/1"}, {"PCMU/8000/1", "GSM/8000/1", "PCMA/8000/1"}});
@@ -59,6 +71,8 @@ class RecordingCodecHost : public CodecSettingsHost {
  public:
   void saveCodecFile(const QByteArray& fileBytes) override { saved = fileBytes; }
   void applyCodecs() override { ++applied; }
+  QStringList engineCodecs() override { return codecs; }
+  QStringList codecs;
   QByteArray saved;
   int applied = 0;
 };
@@ -88,6 +102,33 @@ TEST(CodecPage, ApplySavesTheOrderAndOkHandsItToTheEngine) {
   EXPECT_EQ(host.applied, 1);
   ASSERT_EQ(closing.size(), 1);
   EXPECT_TRUE(closing.front().front().toBool());
+}
+
+// A fresh install: no codec file. The user turns G.711 on and puts it first;
+// the engine is then asked for exactly that order.
+TEST(CodecPage, EnablingG711FromAFreshInstallOffersItFirst) {
+  RecordingCodecHost host;
+  host.codecs = kEngineCodecs;
+  CCodec page(host, std::nullopt, nullptr);
+  const QList<QListWidgetItem*> ulaw =
+      page.disabledList()->findItems(QStringLiteral("G711 uLaw"), Qt::MatchExactly);
+  ASSERT_EQ(ulaw.size(), 1);
+  ulaw.front()->setSelected(true);
+  QTest::mouseClick(page.button(1038), Qt::LeftButton);  // ">"
+  page.enabledList()->item(2)->setSelected(true);
+  for (int up = 0; up < 2; ++up) QTest::mouseClick(page.button(1042), Qt::LeftButton);  // "^"
+  QTest::mouseClick(page.button(1051), Qt::LeftButton);
+
+  const auto saved = codecpriorities::decode(host.saved);
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->enabled, QStringList({"PCMU/8000/1", "G729/8000/1", "G723/8000/1"}));
+  const codecpriorities::Priorities calls = codecpriorities::forFile(saved, kEngineCodecs);
+  const codecpriorities::Priorities last(calls.end() - 5, calls.end());
+  EXPECT_EQ(last, (codecpriorities::Priorities{{"PCMU/8000/1", 255},
+                                               {"G729/8000/1", 254},
+                                               {"G723/8000/1", 253},
+                                               {"opus/48000/2", 0},
+                                               {"PCMA/8000/1", 0}}));
 }
 
 }  // namespace

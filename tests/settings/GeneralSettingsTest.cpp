@@ -43,6 +43,7 @@ class NoCodecs : public CodecSettingsHost {
  public:
   void saveCodecFile(const QByteArray&) override {}
   void applyCodecs() override {}
+  QStringList engineCodecs() override { return {}; }
 };
 
 class GeneralSettingsTest : public ::testing::Test {

@@ -258,12 +258,20 @@ TEST_F(Calls, DtmfBothWays) {
   hangUp(call);
 }
 
+std::string transferLine(int call, int transferState) {
+  return "transfer " + std::to_string(call) + " " + std::to_string(transferState);
+}
+
 TEST_F(Calls, BlindTransferToAThirdAccount) {
   const int bobFrom = s_bob->events().size(), carolFrom = s_carol->events().size();
   const int call = connect("bob");
   engine.dll_xferCall(call, s_server->uri("carol").c_str());
-  // Our leg ends; bob calls carol, who answers.
-  EXPECT_GE(events.waitFor(stateLine(call, 6), 8s, m_from), 0);
+  // bob calls carol, who answers; the transfer's success comes before our leg ends.
+  const int succeeded =
+      events.waitFor(transferLine(call, KESTROVIA_TRANSFER_SUCCEEDED), 8s, m_from);
+  EXPECT_GE(succeeded, 0) << ::testing::PrintToString(events.lines());
+  EXPECT_GT(events.waitFor(stateLine(call, 6), 8s, m_from), succeeded);
+  EXPECT_LT(events.waitFor(transferLine(call, KESTROVIA_TRANSFER_FAILED), 0ms, m_from), 0);
   EXPECT_GE(s_carol->events().waitFor(
                 [](const std::string& l) {
                   return l.rfind("incoming ", 0) == 0 && l.find("sip:bob@") != std::string::npos;
@@ -275,6 +283,39 @@ TEST_F(Calls, BlindTransferToAThirdAccount) {
   EXPECT_GE(s_bob->events().waitFor(stateLine(bobNewCall, 5), 8s, bobFrom), 0);
   s_bob->command("release " + std::to_string(bobNewCall));
   EXPECT_GE(s_bob->events().waitFor(stateLine(bobNewCall, 6), 8s, bobFrom), 0);
+}
+
+// A target that does not exist (Kamailio answers 404) or that is not an
+// address at all fails the transfer and leaves our call up to try again.
+TEST_F(Calls, TransferThatCannotReachItsTargetFailsAndKeepsTheCall) {
+  for (const std::string& target : {s_server->uri("nobody"), std::string("<not an address>")}) {
+    const int from = events.size();
+    const int call = connect("bob");
+    engine.dll_xferCall(call, target.c_str());
+    EXPECT_GE(events.waitFor(transferLine(call, KESTROVIA_TRANSFER_FAILED), 8s, from), 0)
+        << target << ::testing::PrintToString(events.lines());
+    EXPECT_LT(events.waitFor(stateLine(call, 6), 500ms, from), 0) << target;
+    hangUp(call);
+  }
+}
+
+TEST_F(Calls, CallThatFailsReportsItsSipReasonAndACancelledOneDoesNot) {
+  const int failed = engine.dll_makeCall(s_account, s_server->uri("nobody").c_str());
+  const int reason =
+      events.waitFor("reason " + std::to_string(failed) + " 404 Not Found", 8s, m_from);
+  EXPECT_GE(reason, 0) << ::testing::PrintToString(events.lines());
+  EXPECT_GT(events.waitFor(stateLine(failed, 6), 8s, m_from), reason);
+
+  const int cancelled = engine.dll_makeCall(s_account, s_server->uri("dave").c_str());
+  ASSERT_GE(events.waitFor(stateLine(cancelled, 3), 8s, m_from), 0);
+  engine.dll_releaseCall(cancelled);
+  ASSERT_GE(events.waitFor(stateLine(cancelled, 6), 8s, m_from), 0);
+  EXPECT_LT(events.waitFor(
+                [&](const std::string& l) {
+                  return l.rfind("reason " + std::to_string(cancelled) + " ", 0) == 0;
+                },
+                0ms, m_from),
+            0);
 }
 
 TEST_F(Calls, ThreePartyConference) {

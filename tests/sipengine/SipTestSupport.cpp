@@ -119,21 +119,25 @@ void Kamailio::start() {
   replace("@DB@", m_dir + "/subscribers.db");
   const std::string cfgPath = m_dir + "/kamailio.cfg";
   std::ofstream(cfgPath) << cfg;
-  const int log = ::open((m_dir + "/kamailio.log").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  const int log =
+      ::open((m_dir + "/kamailio.log").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
   // setpriv: Kamailio dies with this process even when it is killed.
-  m_pid = spawn({"setpriv", "--pdeathsig", "KILL", "--", "kamailio", "-f", cfgPath, "-DD", "-E", "-m", "64", "-M", "8", "-Y", m_dir, "-P",
-                 m_dir + "/kamailio.pid"},
+  m_pid = spawn({"setpriv", "--pdeathsig", "KILL", "--", "kamailio", "-f", cfgPath, "-DD", "-E",
+                 "-m", "64", "-M", "8", "-Y", m_dir, "-P", m_dir + "/kamailio.pid"},
                 -1, log, log, true);
   ::close(log);
-  const std::string options = "OPTIONS sip:" + host() +
-                              " SIP/2.0\r\nVia: SIP/2.0/UDP 127.0.0.1:@LPORT@;rport;branch=z9hG4bKready\r\n"
-                              "From: <sip:probe@127.0.0.1>;tag=1\r\nTo: <sip:" + host() +
-                              ">\r\nCall-ID: ready@test\r\nCSeq: 1 OPTIONS\r\nMax-Forwards: 70\r\n"
-                              "Content-Length: 0\r\n\r\n";
+  const std::string options =
+      "OPTIONS sip:" + host() +
+      " SIP/2.0\r\nVia: SIP/2.0/UDP 127.0.0.1:@LPORT@;rport;branch=z9hG4bKready\r\n"
+      "From: <sip:probe@127.0.0.1>;tag=1\r\nTo: <sip:" +
+      host() +
+      ">\r\nCall-ID: ready@test\r\nCSeq: 1 OPTIONS\r\nMax-Forwards: 70\r\n"
+      "Content-Length: 0\r\n\r\n";
   for (int i = 0; i < 100; ++i) {
     if (udpExchange(m_port, options, 50ms).rfind("SIP/2.0 200", 0) == 0) return;
   }
-  fail("Kamailio did not answer on port " + std::to_string(m_port) + "; see " + m_dir + "/kamailio.log");
+  fail("Kamailio did not answer on port " + std::to_string(m_port) + "; see " + m_dir +
+       "/kamailio.log");
 }
 
 void Kamailio::stop() {
@@ -225,6 +229,15 @@ int onHold(int value) {
   g_events.add("hold " + std::to_string(value));
   return 1;
 }
+int onEndReason(int call, int status, const char* phrase) {
+  g_events.add("reason " + std::to_string(call) + " " + std::to_string(status) + " " +
+               (phrase ? phrase : "(null)"));
+  return 1;
+}
+int onTransfer(int call, int transferState) {
+  g_events.add("transfer " + std::to_string(call) + " " + std::to_string(transferState));
+  return 1;
+}
 }  // namespace
 
 Engine::Engine() {
@@ -234,8 +247,8 @@ Engine::Engine() {
   const char* path = std::getenv("KESTROVIA_LIBRARY_PATH");
   handle = ::dlopen(path ? path : KESTROVIA_LIBRARY_FILE, RTLD_NOW | RTLD_LOCAL);
   if (!handle) fail(std::string("dlopen: ") + ::dlerror());
-#define KESTROVIA_FN(name)                                                   \
-  name = reinterpret_cast<name##_fn>(::dlsym(handle, #name));                \
+#define KESTROVIA_FN(name)                                    \
+  name = reinterpret_cast<name##_fn>(::dlsym(handle, #name)); \
   if (!name) fail("Kestrovia.so does not export " #name);
   KESTROVIA_FN(onRegStateCallback)
   KESTROVIA_FN(dll_init)
@@ -250,6 +263,8 @@ Engine::Engine() {
   KESTROVIA_FN(onCallIncoming)
   KESTROVIA_FN(onDtmfDigitCallback)
   KESTROVIA_FN(onCallHoldConfirmCallback)
+  KESTROVIA_FN(onCallEndReasonCallback)
+  KESTROVIA_FN(onCallTransferStateCallback)
   KESTROVIA_FN(dll_makeCall)
   KESTROVIA_FN(dll_releaseCall)
   KESTROVIA_FN(dll_retrieveCall)
@@ -270,6 +285,8 @@ Engine::Engine() {
   onCallIncoming(&onIncoming);
   onDtmfDigitCallback(&onDtmf);
   onCallHoldConfirmCallback(&onHold);
+  onCallEndReasonCallback(&onEndReason);
+  onCallTransferStateCallback(&onTransfer);
 }
 
 Engine& Engine::get() {
@@ -298,8 +315,15 @@ Peer::Peer(const Kamailio& server, const std::string& user, std::vector<std::str
   int in[2], out[2];
   if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) fail("pipe failed");
   m_dir = makeTempDir("kestrovia-peer");
-  std::vector<std::string> args{KESTROVIA_TESTPEER_FILE, "--registrar", server.host(), "--user", user,
-                                "--password", user + "-pw", "--data", m_dir};
+  std::vector<std::string> args{KESTROVIA_TESTPEER_FILE,
+                                "--registrar",
+                                server.host(),
+                                "--user",
+                                user,
+                                "--password",
+                                user + "-pw",
+                                "--data",
+                                m_dir};
   for (auto& e : extra) args.push_back(e);
   m_pid = spawn(args, in[0], out[1], -1, false);
   ::close(in[0]);
@@ -323,7 +347,8 @@ Peer::Peer(const Kamailio& server, const std::string& user, std::vector<std::str
 
 void Peer::command(const std::string& line) {
   const std::string text = line + "\n";
-  if (::write(m_in, text.data(), text.size()) < 0) std::fprintf(stderr, "siptest: peer write failed\n");
+  if (::write(m_in, text.data(), text.size()) < 0)
+    std::fprintf(stderr, "siptest: peer write failed\n");
 }
 
 Peer::~Peer() {

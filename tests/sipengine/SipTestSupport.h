@@ -4,6 +4,8 @@
 // accounts, a handle on Kestrovia.so loaded with dlopen as the program loads
 // it, recorded callbacks, child peers (kestrovia-testpeer) and raw UDP.
 
+#include <sys/types.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -11,8 +13,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <sys/types.h>
 
 #include "kestrovia/engine_api.h"
 
@@ -43,13 +43,14 @@ class Kamailio {
 
 // The events the library reported, in order, as text lines:
 // "reg <account> <status>", "state <call> <state>", "incoming <call> <uri>",
-// "dtmf <call> <digit>", "hold <value>".
+// "dtmf <call> <digit>", "hold <value>", "reason <call> <status> <phrase>",
+// "transfer <call> <transfer state>".
 class Events {
  public:
   void add(std::string line);
   // Waits for a line for which `match` holds, starting after `from`; returns its index or -1.
-  int waitFor(const std::function<bool(const std::string&)>& match, std::chrono::milliseconds timeout,
-              int from = 0);
+  int waitFor(const std::function<bool(const std::string&)>& match,
+              std::chrono::milliseconds timeout, int from = 0);
   int waitFor(const std::string& exact, std::chrono::milliseconds timeout, int from = 0) {
     return waitFor([&](const std::string& l) { return l == exact; }, timeout, from);
   }
@@ -84,6 +85,8 @@ struct Engine {
   KESTROVIA_FN(onCallIncoming)
   KESTROVIA_FN(onDtmfDigitCallback)
   KESTROVIA_FN(onCallHoldConfirmCallback)
+  KESTROVIA_FN(onCallEndReasonCallback)
+  KESTROVIA_FN(onCallTransferStateCallback)
   KESTROVIA_FN(dll_makeCall)
   KESTROVIA_FN(dll_releaseCall)
   KESTROVIA_FN(dll_retrieveCall)
@@ -103,6 +106,7 @@ struct Engine {
   // dll_init + registration of `user`; returns the account id.
   int signIn(const Kamailio& server, const std::string& user, int sprt = 0,
              const std::string& password = "");
+
  private:
   Engine();
 };
@@ -131,7 +135,8 @@ pid_t enginePid(pid_t parent = 0);
 // Whether `pid` exists and is not a zombie.
 bool processRunning(pid_t pid);
 
-// Sends one UDP datagram from a fresh socket ("@LPORT@" in it becomes its local port) and returns the first answer (or "").
+// Sends one UDP datagram from a fresh socket ("@LPORT@" in it becomes its local port) and returns
+// the first answer (or "").
 std::string udpExchange(int port, const std::string& datagram, std::chrono::milliseconds wait);
 
 // Fields of an Events line.
