@@ -11,7 +11,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -19,13 +22,17 @@
 #include "SandboxHarness.h"
 #include "SoftphoneClient.h"
 #include "app/ExchangeProvisioningSource.h"
+#include "calls/CallFailure.h"
 #include "engine/EngineCallbacks.h"
 #include "engine/EngineLibrary.h"
+#include "engine/EngineSetup.h"
 #include "engine/EngineStarter.h"
 #include "engine/RegistrationState.h"
 #include "engine/SessionData.h"
+#include "platform/DataFile.h"
 #include "platform/DataFolder.h"
 #include "platform/Text.h"
+#include "settings/CodecLists.h"
 #include "signin/ProvisioningExchange.h"
 #include "support/TempDataHome.h"
 #include "support/WavFiles.h"
@@ -42,11 +49,55 @@ class RecordingSink : public EngineEventSink {
   void onCallIncoming(int, const QByteArray&) override {}
   void onDtmfDigit(int, int) override {}
   void onCallHoldConfirm(int) override {}
-  void onCallEndReason(int, int, const QByteArray&) override {}
+  void onCallEndReason(int, int sipStatus, const QByteArray& reasonPhrase) override {
+    std::lock_guard lock(m_mutex);
+    m_failure = callFailureText(sipStatus, text::fromAnsi(reasonPhrase));
+  }
   void onTransferState(int, int) override {}
+  QString failure() {
+    std::lock_guard lock(m_mutex);
+    return m_failure;
+  }
 
   std::atomic<int> registration{0};
   std::atomic<int> state{0};
+
+ private:
+  std::mutex m_mutex;
+  QString m_failure;
+};
+
+// baresip as a gateway's callee: registered with the sandbox, answering every
+// call, and speaking only G.711.
+class G711Callee {
+ public:
+  G711Callee(const Sandbox& sandbox, const std::string& user, const std::string& password,
+             const std::string& audioFile)
+      : m_dir(sandbox.folder().file("baresip-" + user)) {
+    std::filesystem::create_directories(m_dir);
+    const int sipPort = freeUdpPort();
+    int consPort = freeUdpPort();
+    // baresip listens on the SIP port and the one above it (TCP, TLS).
+    while (consPort == sipPort || consPort == sipPort + 1) consPort = freeUdpPort();
+    std::ofstream(m_dir + "/config")
+        << "sip_listen 127.0.0.1:" << sipPort << "\nnet_interface 127.0.0.1\n"
+        << "audio_source aufile," << audioFile << "\naudio_player aubridge,nil\n"
+        << "audio_alert aubridge,nil\nmodule_path /usr/lib/baresip/modules\n"
+        << "module g711.so\nmodule aufile.so\nmodule aubridge.so\nmodule cons.so\n"
+        << "module account.so\nmodule menu.so\ncons_listen 127.0.0.1:" << consPort << "\n";
+    std::ofstream(m_dir + "/accounts")
+        << "<sip:" << user << "@127.0.0.1;transport=udp>;auth_pass=" << password
+        << ";answermode=auto;outbound=\"sip:127.0.0.1:" << sandbox.sipPort()
+        << ";transport=udp\"\n";
+    m_process = std::make_unique<ChildProcess>(
+        std::vector<std::string>{"baresip", "-f", m_dir, "-4"}, m_dir + "/log");
+  }
+  bool registered() const { return m_process->log().find("200 OK") != std::string::npos; }
+  std::string log() const { return m_process->log(); }
+
+ private:
+  std::string m_dir;
+  std::unique_ptr<ChildProcess> m_process;
 };
 
 // What the caller says, as times in seconds from the start of its audio.
@@ -244,6 +295,46 @@ TEST_F(EngineCallTest, DemoPeerPlaysBackWhatTheCallerSaid) {
     EXPECT_NEAR(loudSeconds(recording, expected.from, expected.to), expected.seconds, 0.2)
         << expected.what << " between " << expected.from << " and " << expected.to << " s\n"
         << m_peer.log();
+}
+
+}  // namespace
+
+namespace {
+
+// With the codec page's defaults the engine offers G.729 alone, which a
+// G.711-only callee refuses: the program learns why. Enabling G.711 on the
+// codec page (its lists, its file, its hand-over to a registered engine)
+// makes the same call connect.
+TEST_F(EngineCallTest, G711OnlyCalleeRefusesTheDefaultsAndConnectsOnceG711IsEnabled) {
+  G711Callee callee(m_sandbox, "1003", "demo1003",
+                    m_sandbox.folder().file("tone-then-silence.wav"));
+  ASSERT_TRUE(waitUntil([&] { return callee.registered(); }, 10s)) << callee.log();
+  SessionData session = signIn(QStringLiteral("1001"), QStringLiteral("demo1001"));
+  ASSERT_TRUE(waitUntil([this] { return m_sink.registration == 200; }, 10s));
+  const QByteArray uri = text::toAnsi(QStringLiteral("sip:1003@") + session.provisioning.registrar);
+
+  m_engine.makeCall(session.accountId, uri);
+  ASSERT_TRUE(waitUntil([this] { return m_sink.state == KESTROVIA_CALL_DISCONNECTED; }, 10s));
+  EXPECT_EQ(m_sink.failure(), QStringLiteral("Call failed: 488 Not Acceptable Here"))
+      << callee.log();
+
+  CodecLists page;
+  page.load(std::nullopt, m_engine.codecs());
+  const qsizetype ulaw = page.disabled().indexOf(QStringLiteral("G711 uLaw"));
+  ASSERT_GE(ulaw, 0) << page.disabled().join(u' ').toStdString();
+  page.enable({static_cast<int>(ulaw)});
+  for (auto row = page.enabled().size() - 1; row > 0; --row) page.raise({static_cast<int>(row)});
+  ASSERT_EQ(page.enabled().front(), QStringLiteral("G711 uLaw"));
+  ASSERT_TRUE(datafile::replaceExisting(datafolder::filePath(datafolder::kCodecFile),
+                                        codecpriorities::encode(page.toFile())));
+  enginesetup::applyCodecPriorities(m_engine);
+
+  m_sink.state = 0;
+  const int callId = m_engine.makeCall(session.accountId, uri);
+  ASSERT_TRUE(waitUntil([this] { return m_sink.state == KESTROVIA_CALL_CONNECTED; }, 10s))
+      << "state " << m_sink.state << ", " << m_sink.failure().toStdString() << "\n"
+      << callee.log();
+  hangUp(callId);
 }
 
 }  // namespace
