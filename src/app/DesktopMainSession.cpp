@@ -8,6 +8,7 @@
 #include "platform/DataFolder.h"
 #include "signin/AccountTable.h"
 #include "web/BalanceQuery.h"
+#include "web/CallRecords.h"
 
 namespace {
 constexpr int kFirstKey = 1000;  // "1" to "9", "*", "0", "#"
@@ -81,8 +82,8 @@ QString DesktopMainSession::feedbackAddress() const { return m_phone.data().prov
 // The operator's page of the subscriber's calls, the nearest thing to an
 // account page the operator tells us about.
 QString DesktopMainSession::myAccountAddress() const {
-  QString address = m_phone.data().provisioning.callRecordsUrl;
-  return address.replace(QStringLiteral("u1s1er"), m_phone.data().login.userName);
+  return CallRecords::pageAddress(m_phone.data().provisioning.callRecordsUrl,
+                                  m_phone.data().login.userName);
 }
 
 bool DesktopMainSession::currentLineHasCall() const {

@@ -6,6 +6,7 @@
 #include "calls/CallFailure.h"
 #include "calls/CallSounds.h"
 #include "calls/CallView.h"
+#include "calls/CallerUri.h"
 #include "engine/EngineLibrary.h"
 #include "engine/SessionData.h"
 #include "platform/Services.h"
@@ -318,7 +319,7 @@ void CallControl::OnCallIncoming(int callId, const QByteArray& remoteUri) {
   const int line = m_context.lineOfCall(callId);
   if (line >= 0) {
     LineRecord& record = m_context.lines[line];
-    record.strCallerNumber = callerNumberFromUri(text::fromAnsi(remoteUri));
+    record.strCallerNumber = CallerUri::number(text::fromAnsi(remoteUri));
     if (line == m_context.nCurrentLine) {
       m_context.strNumber = record.strCallerNumber;
       m_view.setNumberText(record.strCallerNumber);

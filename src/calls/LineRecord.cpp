@@ -22,14 +22,6 @@ bool LineRecord::hasTransferCall(int callId) const {
   return callId >= 0 && nTransferCallId == callId;
 }
 
-QString callerNumberFromUri(const QString& uri) {
-  const qsizetype colon = uri.indexOf(QLatin1Char(':'));
-  const qsizetype start = colon < 0 ? 0 : colon + 1;
-  const qsizetype at = uri.indexOf(QLatin1Char('@'), start);
-  if (at < 0) return uri.mid(start);
-  return uri.mid(start, at - start);
-}
-
 QString durationText(int seconds) {
   const int hours = seconds / 3600;
   const int minutes = seconds % 3600 / 60;

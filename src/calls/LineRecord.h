@@ -45,9 +45,5 @@ struct LineRecord {
 inline constexpr int kLineCount = 4;
 using LineTable = std::array<LineRecord, kLineCount>;
 
-// The number between the first ":" and the first "@" after it; the whole
-// rest when there is no "@" after the ":", the whole text when there is no ":".
-QString callerNumberFromUri(const QString& uri);
-
 // "%.2d:%.2d:%.2d" of the hours, minutes and seconds in `seconds`.
 QString durationText(int seconds);

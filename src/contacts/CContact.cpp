@@ -12,6 +12,7 @@
 #include "contacts/ContactsPanel.h"
 #include "controls/CButtonST.h"
 #include "controls/PillButton.h"
+#include "controls/PlainToolTip.h"
 #include "platform/Services.h"
 
 namespace {
@@ -37,6 +38,7 @@ CContact::CContact(ContactsPanel& contacts, MessageBoxService& messages, QWidget
 void CContact::buildControls() {
   auto* label = new QLabel(QStringLiteral("Name"), this);
   label->setProperty("controlId", 1097);
+  label->setTextFormat(Qt::PlainText);
   m_filter = new QLineEdit(this);
   m_filter->setProperty("controlId", kFilterId);
   connect(m_filter, &QLineEdit::textChanged, this, [this](const QString& text) {
@@ -95,7 +97,7 @@ void CContact::redraw() {
   m_tree->clear();
   for (const ContactsPanel::Item& item : m_contacts.items()) {
     auto* row = new QTreeWidgetItem(QStringList{item.name});
-    if (!item.hoverText.isEmpty()) row->setToolTip(0, item.hoverText.trimmed());
+    if (!item.hoverText.isEmpty()) row->setToolTip(0, plainToolTip(item.hoverText.trimmed()));
     m_tree->addTopLevelItem(row);
   }
 }

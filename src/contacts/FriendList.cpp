@@ -3,6 +3,7 @@
 #include "platform/Services.h"
 #include "platform/Text.h"
 #include "web/ExtractTag.h"
+#include "web/FormFields.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ FriendList::FriendList(QString webServiceUrl, UserName user, MessageBoxService& 
 
 QString FriendList::requestUrl(const QString& action, const std::optional<QString>& xml) const {
   QString url = m_webServiceUrl + QStringLiteral("/softphoneRequest.jsp?actionId=") + action +
-                QStringLiteral("&subscriberId=") + queryValue(m_user());
+                QStringLiteral("&subscriberId=") + formfields::encodeValue(m_user());
   if (xml) url += QStringLiteral("&xmlData=") + queryValue(*xml);
   return url;
 }

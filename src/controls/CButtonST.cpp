@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include "controls/KeyColour.h"
+#include "controls/PlainToolTip.h"
 #include "controls/Skin.h"
 #include "platform/Services.h"
 
@@ -59,7 +60,7 @@ void CButtonST::setCheck(int state) { setChecked(state == 1 || state == 2); }
 
 int CButtonST::getCheck() const { return isChecked() ? 1 : 0; }
 
-void CButtonST::setTooltipText(const QString& text) { setToolTip(text); }
+void CButtonST::setTooltipText(const QString& text) { setToolTip(plainToolTip(text)); }
 
 void CButtonST::setHoverTracking(bool tracking) {
   m_hoverTracking = tracking;

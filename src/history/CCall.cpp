@@ -8,6 +8,7 @@
 
 #include "controls/CButtonST.h"
 #include "controls/PillButton.h"
+#include "controls/PlainToolTip.h"
 #include "history/RecentCalls.h"
 
 namespace {
@@ -37,7 +38,7 @@ QIcon treePicture(int picture) {
 QTreeWidgetItem* makeItem(const CallTreeItem& model) {
   auto* item = new QTreeWidgetItem(QStringList{model.text});
   item->setIcon(0, treePicture(model.picture));
-  if (!model.tooltip.isEmpty()) item->setToolTip(0, model.tooltip.trimmed());
+  if (!model.tooltip.isEmpty()) item->setToolTip(0, plainToolTip(model.tooltip.trimmed()));
   for (const CallTreeItem& child : model.children) item->addChild(makeItem(child));
   return item;
 }

@@ -22,6 +22,7 @@
 #include "controls/CBitmapSlider.h"
 #include "controls/CButtonST.h"
 #include "controls/CZEPLabel.h"
+#include "controls/PlainToolTip.h"
 #include "controls/Skin.h"
 #include "controls/SkinImages.h"
 #include "mainwindow/CAboutDlg.h"
@@ -652,7 +653,7 @@ void CZEPSoftPhoneDlg::showHeaderAndFooter(const QString& header, const QString&
        {std::pair{kHeaderLabel, header}, std::pair{kFooterLabel, footer}}) {
     CZEPLabel* line = label(id);
     line->setText(line->fontMetrics().elidedText(text, Qt::ElideRight, line->width()));
-    line->setToolTip(text);
+    line->setToolTip(plainToolTip(text));
   }
   label(kHeaderLabel)->show();
   label(kFooterLabel)->show();

@@ -5,6 +5,7 @@
 #include "mainwindow/Popups.h"
 #include "mainwindow/QuitSequence.h"
 #include "platform/Services.h"
+#include "platform/ShellAddress.h"
 
 MainCommands::MainCommands(MainWindowView& view, MainWindowSession& session, ShellService& shell,
                            Popups& popups, QuitSequence& quit)
@@ -31,16 +32,22 @@ void MainCommands::exitMenu() {
 }
 
 void MainCommands::myAccount() {
-  if (m_session.isRegistered())
-    m_shell.open(m_session.myAccountAddress());
-  else
+  if (!m_session.isRegistered()) {
     m_popups.message(QStringLiteral("You are not Registered"));
+    return;
+  }
+  if (const auto page = ShellAddress::webPage(m_session.myAccountAddress()))
+    m_shell.open(page->toString(QUrl::FullyEncoded));
+  else
+    m_popups.message(kNotAWebPageText);
 }
 
 void MainCommands::feedback() {
-  const QString mail = QStringLiteral("mailto:") + m_session.feedbackAddress() +
-                       QStringLiteral("?subject=PC Kestrovia Feedback");
-  if (!m_shell.open(mail))
+  const auto mail =
+      ShellAddress::mailTo(m_session.feedbackAddress(), QStringLiteral("PC Kestrovia Feedback"));
+  if (!mail)
+    m_popups.message(kNotAnEmailAddressText);
+  else if (!m_shell.open(mail->toString(QUrl::FullyEncoded)))
     m_popups.message(QStringLiteral("Outlook is not configured on your system"));
 }
 

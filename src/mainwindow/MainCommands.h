@@ -1,10 +1,18 @@
 #pragma once
 
+#include <QString>
+
 class MainWindowSession;
 class MainWindowView;
 class Popups;
 class QuitSequence;
 class ShellService;
+
+// The operator's addresses are refused unless they are what they claim.
+inline const QString kNotAWebPageText =
+    QStringLiteral("The account page address from the server is not a web page address");
+inline const QString kNotAnEmailAddressText =
+    QStringLiteral("The feedback address from the server is not an e-mail address");
 
 // The main window's commands that are not call control.
 class MainCommands {

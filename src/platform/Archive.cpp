@@ -83,10 +83,9 @@ bool ArchiveReader::readInt32(int32_t& value) {
   return true;
 }
 
-// The length prefix, with the wide mark that may sit inside it: FF FE FF
-// announces UTF-16 and is followed by the length prefix proper.
-bool ArchiveReader::readLength(uint32_t& length, bool& wide) {
-  wide = false;
+// One length prefix, or the wide mark FF FE FF in its place.
+bool ArchiveReader::readLengthOrMark(uint32_t& length, bool& mark) {
+  mark = false;
   uint8_t byteLength = 0;
   if (!readUInt8(byteLength)) return false;
   if (byteLength < kByteEscape) {
@@ -96,9 +95,7 @@ bool ArchiveReader::readLength(uint32_t& length, bool& wide) {
   uint16_t wordLength = 0;
   if (!readUInt16(wordLength)) return false;
   if (wordLength == kWideMark) {
-    if (!readLength(length, wide)) return false;
-    if (wide) return fail();  // one wide mark only
-    wide = true;
+    mark = true;
     return true;
   }
   if (wordLength < kWordEscape) {
@@ -106,6 +103,16 @@ bool ArchiveReader::readLength(uint32_t& length, bool& wide) {
     return true;
   }
   return readUInt32(length);
+}
+
+// The length prefix, after the wide mark when the string is UTF-16. A
+// second mark is malformed; it is refused at once, however many follow.
+bool ArchiveReader::readLength(uint32_t& length, bool& wide) {
+  if (!readLengthOrMark(length, wide)) return false;
+  if (!wide) return true;
+  bool secondMark = false;
+  if (!readLengthOrMark(length, secondMark)) return false;
+  return !secondMark || fail();
 }
 
 bool ArchiveReader::readString(QString& value) {

@@ -40,6 +40,7 @@ class ArchiveReader {
   bool readUInt8(uint8_t& value);
   bool readUInt16(uint16_t& value);
   bool readUInt32(uint32_t& value);
+  bool readLengthOrMark(uint32_t& length, bool& mark);
   bool readLength(uint32_t& length, bool& wide);
   bool fail();
 

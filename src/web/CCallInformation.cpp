@@ -22,6 +22,7 @@ CCallInformation::CCallInformation(const QString& webServiceUrl, QString userNam
   connect(m_show, &QPushButton::clicked, this, [this] { m_log.OnShow(m_userName); });
   m_status = new QLabel(group);
   m_status->setProperty("controlId", 1225);
+  m_status->setTextFormat(Qt::PlainText);
   m_status->setStyleSheet(QStringLiteral("QLabel { color: red; background: white; }"));
   m_list = new QTreeWidget(group);
   m_list->setProperty("controlId", 1182);

@@ -2,6 +2,7 @@
 
 #include "web/ExtractTag.h"
 #include "web/FetchUrlText.h"
+#include "web/FormFields.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ CallRecords::CallRecords(MessageBoxService& messages, std::chrono::milliseconds 
     : m_messages(messages), m_timeout(timeout) {}
 
 QString CallRecords::pageAddress(QString pageUrl, const QString& userName) {
-  return pageUrl.replace(QStringLiteral("u1s1er"), userName);
+  return pageUrl.replace(QStringLiteral("u1s1er"), formfields::encodeValue(userName));
 }
 
 bool CallRecords::FetchCallRecords(const QString& pageUrl, const QString& userName) {

@@ -27,20 +27,48 @@ void initialiseCurlOnce() {
 }
 
 using CurlHandle = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
+using UrlHandle = std::unique_ptr<CURLU, decltype(&curl_url_cleanup)>;
 
-void configure(CURL* curl, const QByteArray& url, QByteArray& reply,
-               std::chrono::milliseconds timeout) {
-  curl_easy_setopt(curl, CURLOPT_URL, url.constData());
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, keepReplyBytes);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout.count()));
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
-  // The call-records address comes from a server reply: never let it read
-  // local files or reach other protocols.
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+// Redirects are followed here, not by libcurl, so that each one is checked.
+constexpr int kMaxRedirects = 10;
+
+// A setting libcurl refuses would leave the transfer without a rule it
+// relies on: the fetch fails then, and says why on the standard error.
+template <typename Value>
+bool set(CURL* curl, CURLoption option, Value value) {
+  const CURLcode result = curl_easy_setopt(curl, option, value);
+  if (result != CURLE_OK)
+    qWarning("libcurl refused option %d: %s", static_cast<int>(option), curl_easy_strerror(result));
+  return result == CURLE_OK;
+}
+
+// The call-records address comes from a server reply: never let it read
+// local files or reach other protocols. A libcurl too old for the rule
+// refuses it, and nothing is fetched.
+bool allowWebOnly(CURL* curl) {
+#if LIBCURL_VERSION_NUM >= 0x075500
+  return set(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+#else
+  return set(curl, CURLOPT_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
+#endif
+}
+
+bool configure(CURL* curl, QByteArray& reply) {
+  return set(curl, CURLOPT_WRITEFUNCTION, keepReplyBytes) && set(curl, CURLOPT_WRITEDATA, &reply) &&
+         set(curl, CURLOPT_NOSIGNAL, 1L) && set(curl, CURLOPT_FOLLOWLOCATION, 0L) &&
+         allowWebOnly(curl);
+}
+
+// The host as libcurl itself reads it, lower case; empty when it reads none.
+QByteArray hostOf(const char* url) {
+  UrlHandle parsed(curl_url(), &curl_url_cleanup);
+  char* host = nullptr;
+  if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url, 0) != CURLUE_OK ||
+      curl_url_get(parsed.get(), CURLUPART_HOST, &host, 0) != CURLUE_OK)
+    return {};
+  const QByteArray result = QByteArray(host).toLower();
+  curl_free(host);
+  return result;
 }
 
 // libcurl refuses a URL with a space or a control byte in it; the operator's
@@ -58,17 +86,44 @@ QByteArray escapeForTransfer(const QByteArray& url) {
   return escaped;
 }
 
+// One request; `redirect` is the address a redirect reply points to.
+bool fetchOnce(CURL* curl, const QByteArray& address, QByteArray& reply,
+               std::chrono::milliseconds timeLeft, QByteArray& redirect) {
+  reply.clear();
+  redirect.clear();
+  if (!set(curl, CURLOPT_URL, address.constData()) ||
+      !set(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(timeLeft.count())))
+    return false;
+  const CURLcode result = curl_easy_perform(curl);
+  const bool cut = result == CURLE_WRITE_ERROR && reply.size() == kMaxFetchedBytes;
+  if (result != CURLE_OK && !cut) return false;
+  char* location = nullptr;
+  if (curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location)
+    redirect = location;
+  return true;
+}
+
+// Redirects are followed only on the host first asked: a server reply must
+// not send the program to other machines.
 std::optional<QByteArray> transfer(const QString& url, std::chrono::milliseconds timeout) {
   initialiseCurlOnce();
   CurlHandle curl(curl_easy_init(), &curl_easy_cleanup);
-  if (!curl) return std::nullopt;
-  const QByteArray address = escapeForTransfer(text::toAnsi(url));
   QByteArray reply;
-  configure(curl.get(), address, reply, timeout);
-  const CURLcode result = curl_easy_perform(curl.get());
-  const bool cut = result == CURLE_WRITE_ERROR && reply.size() == kMaxFetchedBytes;
-  if (result != CURLE_OK && !cut) return std::nullopt;
-  return reply;
+  if (!curl || !configure(curl.get(), reply)) return std::nullopt;
+  QByteArray address = escapeForTransfer(text::toAnsi(url));
+  const QByteArray host = hostOf(address.constData());
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (int redirects = 0; redirects <= kMaxRedirects; ++redirects) {
+    const auto timeLeft = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (timeLeft <= std::chrono::milliseconds::zero()) return std::nullopt;
+    QByteArray redirect;
+    if (!fetchOnce(curl.get(), address, reply, timeLeft, redirect)) return std::nullopt;
+    if (redirect.isEmpty()) return reply;
+    if (host.isEmpty() || hostOf(redirect.constData()) != host) return std::nullopt;
+    address = redirect;
+  }
+  return std::nullopt;
 }
 
 }  // namespace

@@ -13,7 +13,8 @@ inline constexpr qsizetype kMaxFetchedBytes = 10000;
 inline const QString kOpenUrlExceptionMessage = QStringLiteral("Received Exception from OpenURL()");
 inline const QString kOpenUrlErrorMessage = QStringLiteral("Error in OpenURL");
 
-// One blocking HTTP(S) GET of `url`, passed as it is (no percent-encoding).
+// One blocking HTTP(S) GET of `url`, passed as it is (no percent-encoding),
+// following redirects on the same host only.
 // Returns the first kMaxFetchedBytes bytes of the reply body as text, up to
 // the first zero byte; the HTTP status does not matter. When the transfer
 // fails or does not finish within `timeout`, shows `exceptionMessage` and

@@ -1,6 +1,7 @@
 #include "web/ServerCallLog.h"
 
 #include "web/FetchUrlText.h"
+#include "web/FormFields.h"
 
 namespace {
 
@@ -60,7 +61,8 @@ void ServerCallLog::OnShow(const QString& userName) {
   clearEntries();
   const QString url =
       m_webServiceUrl +
-      QStringLiteral("/softphoneRequest.jsp?actionId=retrieveLastCalls&subscriberId=") + userName;
+      QStringLiteral("/softphoneRequest.jsp?actionId=retrieveLastCalls&subscriberId=") +
+      formfields::encodeValue(userName);
   const auto reply = FetchUrlText(url, m_messages, kOpenUrlExceptionMessage, m_timeout);
   if (!reply) return;
   const QString text = QString(*reply).remove(QStringLiteral("\r\n"));

@@ -28,6 +28,8 @@
 #include "platform/DataFolder.h"
 #include "signin/AccountTable.h"
 #include "support/FakeServices.h"
+#include "support/HostileTexts.h"
+#include "support/ProvisioningReplies.h"
 #include "support/SessionFakes.h"
 #include "support/TempDataHome.h"
 #include "web/BalanceQuery.h"
@@ -117,6 +119,23 @@ TEST_F(MainWindowStart, RefusedSavedSignInEndsTheWindowAndClearsTheFlag) {
   EXPECT_EQ(fakes.messages.shown,
             QStringList{QStringLiteral("Wrong Username/Password \nPlease contact support team")});
   EXPECT_EQ(savedlogin::read(datafolder::filePath(datafolder::kAccountFile)).savePassword, 0);
+}
+
+// The operator's header and footer are texts, whatever they hold.
+TEST_F(MainWindowStart, MarkupInTheOperatorsHeaderIsShownAsText) {
+  ReplyValues values;
+  values.header = QStringLiteral("<img src=/dev/zero>");
+  values.footer = QStringLiteral("<h1>Foot</h1>");
+  provisioning.reply = provisioningReply(values);
+  CZEPSoftPhoneDlg window(fakes.services, session, soundCard);
+  session.attachCalls(window.callView());
+  QTimer::singleShot(50, [this] { fake.fireRegistration(7, 200); });
+  ASSERT_TRUE(window.initialise());
+  window.grab();
+  EXPECT_EQ(labelText(window, mainwindow::kHeaderLabel), QStringLiteral("<img src=/dev/zero>"));
+  EXPECT_EQ(labelText(window, mainwindow::kFooterLabel), QStringLiteral("<h1>Foot</h1>"));
+  for (auto* label : window.findChildren<CZEPLabel*>())
+    EXPECT_EQ(label->textFormat(), Qt::PlainText);
 }
 
 // The registered window with call control behind it, keys and buttons as
@@ -302,6 +321,20 @@ TEST_F(RecentCallsPanel, MissedCallIsListedAndTheLogIsSavedOnQuit) {
   EXPECT_EQ(number, QStringLiteral("300"));
 }
 
+// The operator's call records are shown in tooltips: as text.
+TEST_F(RecentCallsPanel, ServerRecordsWithMarkupShowAsText) {
+  records = {{"<img src=/dev/zero>", "2026-12-05", "<h1>x</h1>", "&lt;b&gt;"}};
+  session.refreshRecentCalls();
+  QTreeWidgetItem* record = category(0)->child(0);
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->text(0), QStringLiteral("<img src=/dev/zero>"));
+  const QString tip = record->toolTip(0);
+  EXPECT_FALSE(toolTipLoadsAnImage(tip));
+  EXPECT_TRUE(toolTipWords(tip).contains(QStringLiteral("<img src=/dev/zero>")))
+      << tip.toStdString();
+  EXPECT_TRUE(toolTipWords(tip).contains(QStringLiteral("&lt;b&gt;"))) << tip.toStdString();
+}
+
 // A lower "Number of Calls" from the settings trims every list at once.
 TEST_F(RecentCallsPanel, NewNumberOfCallsTrimsTheLists) {
   records.clear();
@@ -382,6 +415,21 @@ TEST_F(ContactsPanelWindow, ListsTheBookSortedAndTypingFiltersIt) {
   EXPECT_EQ(labelText(window, mainwindow::kNumberLabel), QString()) << "letters went to the dialer";
 }
 
+// The contact file is any bytes: its texts reach the hover tooltip as text.
+TEST_F(ContactsPanelWindow, MarkupFromTheContactFileShowsAsText) {
+  ContactList saved;
+  saved.append(contactNamed("<b>Eve</b>", "<img src=/dev/zero>"));
+  ASSERT_TRUE(
+      datafile::replaceExisting(datafolder::filePath(datafolder::kContactFile), saved.fileBytes()));
+  session.loadContacts();
+  panel->redraw();
+  ASSERT_EQ(listed(), QStringList{"<b>Eve</b>"});
+  const QString tip = panel->tree()->topLevelItem(0)->toolTip(0);
+  EXPECT_FALSE(toolTipLoadsAnImage(tip));
+  EXPECT_TRUE(toolTipWords(tip).contains(QStringLiteral("<img src=/dev/zero>")))
+      << tip.toStdString();
+}
+
 TEST_F(ContactsPanelWindow, DoubleClickCallsTheMobileNumber) {
   selectRow(1);
   emit panel->tree()->itemDoubleClicked(panel->tree()->topLevelItem(1), 0);
@@ -443,6 +491,17 @@ TEST_F(MainWindowCalls, DoNotDisturbRejectsAnIncomingCall) {
   QCoreApplication::processEvents();
   const auto calls = fake.calls();
   EXPECT_NE(std::find(calls.begin(), calls.end(), "dll_releaseCall(55)"), calls.end());
+}
+
+// A caller names themselves: the number shown, logged and called back is the
+// address's user part only.
+TEST_F(MainWindowCalls, IncomingCallFromAMarkupNameShowsOnlyItsNumber) {
+  engineReports(55, 2);
+  ASSERT_TRUE(fake.fireIncoming(55, "\"a:<img src=/dev/zero>\" <sip:6666@sip.example>"));
+  QCoreApplication::processEvents();
+  window.grab();
+  EXPECT_EQ(labelText(window, mainwindow::kNumberLabel), QStringLiteral("6666"));
+  EXPECT_EQ(session.calls()->context().lines[0].strCallerNumber, QStringLiteral("6666"));
 }
 
 struct ReSignInCase {

@@ -4,26 +4,6 @@
 
 namespace {
 
-struct UriCase {
-  const char* uri;
-  const char* number;
-};
-
-class CallerNumber : public ::testing::TestWithParam<UriCase> {};
-
-TEST_P(CallerNumber, IsTheUserPartAfterTheFirstColon) {
-  EXPECT_EQ(callerNumberFromUri(QString::fromUtf8(GetParam().uri)),
-            QString::fromUtf8(GetParam().number));
-}
-
-INSTANTIATE_TEST_SUITE_P(Uris, CallerNumber,
-                         ::testing::Values(UriCase{"sip:5551234@sip.example", "5551234"},
-                                           UriCase{"sip:5551234", "5551234"},
-                                           UriCase{"5551234@sip.example", "5551234"},
-                                           UriCase{"\"Bob\" <sip:200@host>", "200"},
-                                           UriCase{"x@y:300@host", "300"}, UriCase{"sip:@host", ""},
-                                           UriCase{"", ""}));
-
 struct DurationCase {
   int seconds;
   const char* text;

@@ -6,6 +6,8 @@
 #include <QTest>
 
 #include "controls/CZEPLabel.h"
+#include "controls/PlainToolTip.h"
+#include "support/HostileTexts.h"
 
 namespace {
 
@@ -61,6 +63,34 @@ TEST(Label, DrawsNoBackgroundOfItsOwn) {
   EXPECT_EQ(image.pixelColor(9, 1), QColor("#2a7fc9"));
   EXPECT_EQ(label.property("controlId").toInt(), 1126);
   EXPECT_EQ(label.palette().color(QPalette::WindowText), QColor(Qt::black));
+}
+
+// Whatever a caller, the operator or a file puts in a label is shown as the
+// characters it is made of; drawing it loads nothing.
+TEST(Label, ShowsHostileTextLiterally) {
+  SkinnedWindow window;
+  window.resize(400, 40);
+  CZEPLabel label(1016, &window);
+  label.setGeometry(0, 0, 400, 40);
+  for (const QString& text : hostileTexts()) {
+    label.setText(text);
+    EXPECT_EQ(label.textFormat(), Qt::PlainText);
+    EXPECT_EQ(label.text(), text);
+    window.grab();
+  }
+}
+
+TEST(PlainToolTip, ShowsHostileTextLiterallyAndLoadsNothing) {
+  for (const QString& text : hostileTexts()) {
+    const QString tip = plainToolTip(text);
+    EXPECT_EQ(toolTipWords(tip), text.simplified()) << text.left(60).toStdString();
+    EXPECT_FALSE(toolTipLoadsAnImage(tip)) << text.left(60).toStdString();
+  }
+}
+
+TEST(PlainToolTip, LeavesTextWithoutMarkupAlone) {
+  EXPECT_EQ(plainToolTip(QStringLiteral("\nName   2001\n")), QStringLiteral("\nName   2001\n"));
+  EXPECT_EQ(plainToolTip(QString()), QString());
 }
 
 }  // namespace

@@ -52,10 +52,24 @@ TEST_F(MainCommandsTest, MyAccountOpensTheAccountPageOnlyWhenRegistered) {
 
 TEST_F(MainCommandsTest, FeedbackOpensAMailWithItsSubject) {
   commands.feedback();
-  EXPECT_EQ(
-      fakes.shell.opened,
-      QStringList({QStringLiteral("mailto:support@example.org?subject=PC Kestrovia Feedback")}));
+  EXPECT_EQ(fakes.shell.opened,
+            QStringList(
+                {QStringLiteral("mailto:support@example.org?subject=PC%20Kestrovia%20Feedback")}));
   EXPECT_TRUE(log.isEmpty());
+}
+
+// The addresses come from the operator's reply: anything but a web page or a
+// plain e-mail address is refused, and the desktop is not asked.
+TEST_F(MainCommandsTest, ServerAddressesThatAreNoWebPageOrMailAreRefused) {
+  session.myAccount = QStringLiteral("file:///home/u/.ssh/id_rsa");
+  commands.myAccount();
+  session.feedback = QStringLiteral("a@b.example?attach=/home/u/.ssh/id_rsa&x=");
+  commands.feedback();
+  EXPECT_TRUE(fakes.shell.opened.isEmpty());
+  EXPECT_EQ(log, QStringList({QStringLiteral("view.hideSideWindows"),
+                              QStringLiteral("message ") + kNotAWebPageText,
+                              QStringLiteral("view.hideSideWindows"),
+                              QStringLiteral("message ") + kNotAnEmailAddressText}));
 }
 
 TEST_F(MainCommandsTest, FeedbackWithoutAMailProgramSaysSo) {

@@ -12,10 +12,14 @@
 
 #include "FakeMainWindow.h"
 #include "audio/IVolume.h"
+#include "calls/CallView.h"
+#include "calls/LineButtonFace.h"
 #include "controls/CBitmapSlider.h"
 #include "mainwindow/CZEPSoftPhoneDlg.h"
+#include "mainwindow/MainWindowLayout.h"
 #include "mainwindow/SoundCardProbe.h"
 #include "support/FakeServices.h"
+#include "support/HostileTexts.h"
 
 namespace {
 
@@ -345,5 +349,44 @@ TEST_F(MainWindowTest, VolumeSlidersShowSetAndFollowTheMixer) {
   EXPECT_EQ(mic.volume, 0);
   EXPECT_FALSE(mic.changed);
 }
+
+// Every way a caller's, the operator's or a file's text reaches the window
+// shows it as the characters it is made of, and drawing it loads nothing.
+class HostileText : public MainWindowTest, public ::testing::WithParamInterface<size_t> {
+ protected:
+  QLabel* plainLabel(int id) {
+    auto* label = control<QLabel>(window, id);
+    EXPECT_EQ(label->textFormat(), Qt::PlainText) << id;
+    return label;
+  }
+};
+
+TEST_P(HostileText, ShowsLiterallyEverywhere) {
+  using namespace mainwindow;
+  const QString text = hostileTexts().at(GetParam());
+  session.header = text;
+  session.footer = text;
+  start();
+  for (int id : {kHeaderLabel, kFooterLabel}) {
+    QLabel* label = plainLabel(id);
+    EXPECT_EQ(label->text(), label->fontMetrics().elidedText(text, Qt::ElideRight, label->width()));
+    EXPECT_EQ(toolTipWords(label->toolTip()), text.simplified());
+    EXPECT_FALSE(toolTipLoadsAnImage(label->toolTip()));
+  }
+  CallView& calls = window.callView();
+  calls.setNumberText(text);
+  calls.setRateText(text);
+  calls.setTransferStatusText(text);
+  calls.setLineButtonFace(1, LineButtonFace{text, 0, 0});
+  window.setLabelText(kBalanceLabel, text);
+  window.setLabelText(kStatusLabel, text);
+  for (int id : {kNumberLabel, kStatusLabel, kRateLabel, kHeaderLabel, kBalanceLabel})
+    EXPECT_EQ(plainLabel(id)->text(), text) << id;
+  EXPECT_EQ(toolTipWords(button(kLine1 + 1)->toolTip()), text.simplified());
+  EXPECT_FALSE(toolTipLoadsAnImage(button(kLine1 + 1)->toolTip()));
+  window.grab();
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, HostileText, ::testing::Range<size_t>(0, hostileTexts().size()));
 
 }  // namespace

@@ -104,4 +104,19 @@ INSTANTIATE_TEST_SUITE_P(
                       BadInput{"ShortSixteenBitLength", "FF01"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A data file is any bytes at all: 200,000 wide marks after an integer
+// (600 KB) are refused without going deeper per mark.
+TEST(Archive, ManyWideMarksFailCleanly) {
+  ArchiveWriter writer;
+  writer.writeInt32(7);
+  QByteArray bytes = writer.bytes();
+  for (int i = 0; i < 200000; ++i) bytes.append(hex("FFFEFF"));
+  ArchiveReader reader(bytes);
+  int32_t number = 0;
+  QString value;
+  ASSERT_TRUE(reader.readInt32(number));
+  EXPECT_FALSE(reader.readString(value));
+  EXPECT_FALSE(reader.ok());
+}
+
 }  // namespace

@@ -15,6 +15,8 @@ struct ReplyValues {
   QString sprt = QStringLiteral("5");
   QString keep = QStringLiteral("15");
   QString rtrp = QStringLiteral("2");
+  QString header = QStringLiteral("Head");
+  QString footer = QStringLiteral("Foot");
 };
 
 inline QString provisioningReply(const ReplyValues& v = {}) {
@@ -22,8 +24,8 @@ inline QString provisioningReply(const ReplyValues& v = {}) {
     const QString n = QString::fromUtf8(name);
     return QStringLiteral("<%1>%2</%1>").arg(n, value);
   };
-  return tag("ip", v.ip) + tag("registrarip", v.registrar) + tag("header", QStringLiteral("Head")) +
-         tag("footer", QStringLiteral("Foot")) +
+  return tag("ip", v.ip) + tag("registrarip", v.registrar) + tag("header", v.header) +
+         tag("footer", v.footer) +
          tag("myaccounts", QStringLiteral("http://127.0.0.1/records?u=u1s1er")) +
          tag("oldkey", v.oldKey) + tag("newkey", v.newKey) + tag("vpn", v.vpn) +
          tag("prefix", v.prefix) + tag("size", v.size) + tag("rereg", v.rereg) +

@@ -106,6 +106,13 @@ TEST(CallRecordsAddress, EveryPlaceholderTakesTheUserName) {
             QStringLiteral("http://h/alice/cdr?u=alice"));
 }
 
+// A user name is typed text: it must not add path parts or query fields.
+TEST(CallRecordsAddress, TheUserNameIsPercentEncoded) {
+  EXPECT_EQ(CallRecords::pageAddress(QStringLiteral("http://h/cdr?u=u1s1er&k=1"),
+                                     QStringLiteral("a&k=2/../x y#")),
+            QStringLiteral("http://h/cdr?u=a%26k%3D2%2F..%2Fx%20y%23&k=1"));
+}
+
 TEST_F(CallRecordsTest, FetchesThePageOfTheUser) {
   ScriptedServer server(Script({ScriptedServer::httpReply(calls(2).toUtf8())}));
   ASSERT_TRUE(records.FetchCallRecords(server.url(QStringLiteral("/cdr?user=u1s1er")),

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <thread>
+
 #include "QtPrinting.h"
 #include "ScriptedServer.h"
 #include "support/FakeServices.h"
@@ -95,6 +101,55 @@ TEST(FetchUrlText, FollowsRedirectsBetweenWebAddressesOnly) {
   EXPECT_TRUE(target.received().startsWith("GET /new HTTP/1."));
   EXPECT_FALSE(FetchUrlText(local.url(), messages).has_value());
   EXPECT_EQ(messages.shown.size(), 2);
+}
+
+// A server must not send the program to another machine: "localhost" is
+// another host name than the "127.0.0.1" first asked, though the same box.
+TEST(FetchUrlText, RedirectsToAnotherHostAreRefused) {
+  ScriptedServer target(Script({ScriptedServer::httpReply("elsewhere")}));
+  const QByteArray elsewhere =
+      QByteArray("http://localhost:") + QByteArray::number(target.port()) + "/x";
+  ScriptedServer web(Script({"HTTP/1.0 302 Found\r\nLocation: " + elsewhere + "\r\n\r\n"}));
+  FakeMessageBoxService messages;
+  EXPECT_FALSE(FetchUrlText(web.url(), messages).has_value());
+  EXPECT_EQ(target.connections(), 0);
+  EXPECT_EQ(messages.shown.size(), 2);
+}
+
+TEST(FetchUrlText, EndlessRedirectsEndInAFailure) {
+  ScriptedServer loop(Script({"HTTP/1.0 302 Found\r\nLocation: /again\r\n\r\n"}));
+  FakeMessageBoxService messages;
+  EXPECT_FALSE(FetchUrlText(loop.url(), messages).has_value());
+  EXPECT_EQ(loop.connections(), 11);
+}
+
+// Python's web server answers a folder's address without its "/" with a
+// redirect to the same host.
+TEST(FetchUrlText, FollowsARealServersRedirectOnItsOwnHost) {
+  QTemporaryDir root;
+  ASSERT_TRUE(root.isValid());
+  ASSERT_TRUE(QDir(root.path()).mkdir(QStringLiteral("calls")));
+  QFile page(root.filePath(QStringLiteral("calls/index.html")));
+  ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+  page.write("<status>true</status>");
+  page.close();
+  const int port = ScriptedServer::closedPort();
+  QProcess server;
+  server.start(QStringLiteral("python3"),
+               {QStringLiteral("-m"), QStringLiteral("http.server"), QStringLiteral("--bind"),
+                QStringLiteral("127.0.0.1"), QStringLiteral("--directory"), root.path(),
+                QString::number(port)});
+  ASSERT_TRUE(server.waitForStarted(5000));
+  const QString url = QStringLiteral("http://127.0.0.1:%1/calls").arg(port);
+  FakeMessageBoxService messages;
+  std::optional<QString> text;
+  for (int attempt = 0; attempt < 50 && !text; ++attempt) {
+    text = FetchUrlText(url, messages, kOpenUrlExceptionMessage, 2s);
+    if (!text) std::this_thread::sleep_for(100ms);
+  }
+  server.kill();
+  server.waitForFinished(5000);
+  EXPECT_EQ(text, QStringLiteral("<status>true</status>"));
 }
 
 struct FailureCase {

@@ -49,6 +49,15 @@ TEST_F(ServerCallLogTest, AsksForTheLastCallsOfTheUser) {
       "GET /softphoneRequest.jsp?actionId=retrieveLastCalls&subscriberId=alice HTTP/1."));
 }
 
+TEST_F(ServerCallLogTest, TheUserNameGoesPercentEncoded) {
+  ScriptedServer server(Script({ScriptedServer::httpReply("<status>true</status>")}));
+  ServerCallLog log(server.url(), messages, view);
+  log.OnShow(QStringLiteral("al ice&x=1"));
+  EXPECT_TRUE(server.received().startsWith(
+      "GET /softphoneRequest.jsp?actionId=retrieveLastCalls&subscriberId=al%20ice%26x%3D1 "
+      "HTTP/1."));
+}
+
 struct LogCase {
   const char* name;
   QByteArray body;

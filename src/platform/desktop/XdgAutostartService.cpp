@@ -6,6 +6,8 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include "platform/DesktopEntry.h"
+
 XdgAutostartService::XdgAutostartService(QString program, QString workingFolder)
     : m_program(std::move(program)), m_workingFolder(std::move(workingFolder)) {}
 
@@ -20,16 +22,16 @@ bool XdgAutostartService::setEnabled(bool enabled) {
   const QString path = entryPath();
   if (!enabled) return !QFile::exists(path) || QFile::remove(path);
   if (!QDir().mkpath(QFileInfo(path).absolutePath())) return false;
+  const auto exec = DesktopEntry::execValue({m_program});
+  const auto folder = DesktopEntry::stringValue(m_workingFolder);
+  if (!exec || !folder) return false;
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) return false;
-  // Exec quotes the program, whose path may hold spaces; Path is the folder
-  // it starts in.
-  QString program = m_program;
-  program.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""));
+  // Path is the folder the program starts in, where its engine and sounds are.
   const QString entry = QStringLiteral(
                             "[Desktop Entry]\nType=Application\nName=Kestrovia\n"
-                            "Exec=\"%1\"\nPath=%2\nX-GNOME-Autostart-enabled=true\n")
-                            .arg(program, m_workingFolder);
+                            "Exec=%1\nPath=%2\nX-GNOME-Autostart-enabled=true\n")
+                            .arg(*exec, *folder);
   file.write(entry.toUtf8());
   return file.commit();
 }

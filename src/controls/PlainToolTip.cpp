@@ -1,0 +1,8 @@
+#include "controls/PlainToolTip.h"
+
+#include <QTextDocument>
+
+QString plainToolTip(const QString& text) {
+  if (!Qt::mightBeRichText(text)) return text;
+  return Qt::convertFromPlainText(text, Qt::WhiteSpacePre);
+}
