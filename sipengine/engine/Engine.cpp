@@ -120,6 +120,15 @@ std::string codecId(const LinphonePayloadType* type) {
          std::to_string(linphone_payload_type_get_channels(type));
 }
 
+// liblinphone offers G.729 with Annex B (silence suppression and comfort
+// noise) by default; plain G.729 is what every G.729 callee takes.
+void offerG729WithoutAnnexB(LinphoneCore* core) {
+  LinphonePayloadType* g729 = linphone_core_get_payload_type(core, "G729", 8000, 1);
+  if (!g729) return logf("this liblinphone has no G.729");
+  linphone_payload_type_set_recv_fmtp(g729, "annexb=no");
+  linphone_payload_type_unref(g729);
+}
+
 }  // namespace
 
 Engine::Engine(int fd) : m_fd(fd) {
@@ -388,6 +397,7 @@ bool Engine::ensureCore(const std::string& bindAddress) {
   if (linphone_core_start(m_core) != 0) {
     logf("cannot start the liblinphone core");
   }
+  offerG729WithoutAnnexB(m_core);
   applyEncryption();
   applyCodecs();
   findSipSocket();
