@@ -129,6 +129,26 @@ void offerG729WithoutAnnexB(LinphoneCore* core) {
   linphone_payload_type_unref(g729);
 }
 
+// Debian's belle-sip writes no rtpmap for static payload types (0..34); a
+// callee that looks for "G729" or "PCMU" by name would not find them.
+void mapStaticPayloads(LinphoneCore* core, LinphoneCallParams* params) {
+  bctbx_list_t* types = linphone_core_get_audio_payload_types(core);
+  for (bctbx_list_t* it = types; it; it = bctbx_list_next(it)) {
+    auto* type = static_cast<LinphonePayloadType*>(bctbx_list_get_data(it));
+    const int number = linphone_payload_type_get_number(type);
+    if (!linphone_payload_type_enabled(type) || !linphone_payload_type_is_usable(type) ||
+        number < 0 || number > 34)
+      continue;
+    const std::string map = std::to_string(number) + " " +
+                            linphone_payload_type_get_mime_type(type) + "/" +
+                            std::to_string(linphone_payload_type_get_clock_rate(type));
+    linphone_call_params_add_custom_sdp_media_attribute(params, LinphoneStreamTypeAudio, "rtpmap",
+                                                        map.c_str());
+  }
+  bctbx_list_free_with_data(types,
+                            reinterpret_cast<bctbx_list_free_func>(linphone_payload_type_unref));
+}
+
 }  // namespace
 
 Engine::Engine(int fd) : m_fd(fd) {
@@ -668,6 +688,7 @@ void Engine::onMakeCall(const Message& m) {
   entry.outgoing = true;
   LinphoneCallParams* params = linphone_core_create_call_params(m_core, nullptr);
   setRecordFile(params, entry);
+  mapStaticPayloads(m_core, params);
   m_inviting = true;
   LinphoneCall* call = linphone_core_invite_address_with_params(m_core, address, params);
   m_inviting = false;

@@ -186,6 +186,8 @@ TEST_F(G729, ProgramDefaultsOfferG729FirstAndReachAG729OnlyCallee) {
   for (std::size_t i = 3; i < payloads.size(); ++i)
     EXPECT_TRUE(payloads[i] != "0" && payloads[i] != "8") << "G.711 is off by default";
   EXPECT_NE(offer.find("a=fmtp:18 annexb=no"), std::string::npos) << offer;
+  // Named too, for callees that look for the codec by name.
+  EXPECT_NE(offer.find("a=rtpmap:18 G729/8000"), std::string::npos) << offer;
   engine.dll_releaseCall(call);
   EXPECT_GE(events.waitFor(stateLine(call, 6), 8s, from), 0);
 }
@@ -200,6 +202,8 @@ TEST_F(G729, WithoutG729TheSameCalleeRefuses) {
   ASSERT_GT(call, 0);
   EXPECT_GE(events.waitFor(stateLine(call, 6), 8s, from), 0);
   EXPECT_LT(events.waitFor(stateLine(call, 5), 0ms, from), 0) << "connected without G.729";
+  EXPECT_NE(callee.lastOffer().find("a=rtpmap:0 PCMU/8000"), std::string::npos)
+      << callee.lastOffer();
   for (const auto& [codec, priority] : kProgramDefaults)
     engine.dll_setCodecPriority(codec, priority);
 }
