@@ -72,10 +72,15 @@ class SippUas {
   bool running() const { return m_pid > 0 && processRunning(m_pid); }
   std::string uri() const { return "sip:g729@127.0.0.1:" + std::to_string(m_port); }
 
+  // Every message sipp received and sent so far.
+  std::string messages() const {
+    std::ifstream in(m_log);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+  }
+
   // The SDP offer of the last INVITE sipp received.
   std::string lastOffer() const {
-    std::ifstream in(m_log);
-    const std::string log((std::istreambuf_iterator<char>(in)), {});
+    const std::string log = messages();
     const auto invite = log.rfind("INVITE sip:");
     if (invite == std::string::npos) return {};
     const auto sdp = log.find("v=0", invite);
@@ -195,6 +200,7 @@ TEST_F(G729, ProgramDefaultsOfferG729FirstAndReachAG729OnlyCallee) {
 // The callee is really picky: without G.729 in the offer it refuses.
 TEST_F(G729, WithoutG729TheSameCalleeRefuses) {
   SippUas callee(s_home);
+  ASSERT_TRUE(callee.running());
   engine.dll_setCodecPriority("G729/8000/1", 0);
   engine.dll_setCodecPriority("PCMU/8000/1", 255);
   const int from = events.size();
@@ -202,6 +208,7 @@ TEST_F(G729, WithoutG729TheSameCalleeRefuses) {
   ASSERT_GT(call, 0);
   EXPECT_GE(events.waitFor(stateLine(call, 6), 8s, from), 0);
   EXPECT_LT(events.waitFor(stateLine(call, 5), 0ms, from), 0) << "connected without G.729";
+  EXPECT_NE(callee.messages().find("SIP/2.0 488 Not Acceptable Here"), std::string::npos);
   EXPECT_NE(callee.lastOffer().find("a=rtpmap:0 PCMU/8000"), std::string::npos)
       << callee.lastOffer();
   for (const auto& [codec, priority] : kProgramDefaults)
