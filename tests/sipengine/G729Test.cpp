@@ -10,10 +10,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "SipTestSupport.h"
 #include "support/WavFiles.h"
@@ -102,25 +100,6 @@ bool registered(const std::string& line) {
   return line.rfind("reg ", 0) == 0 && line.find(" 200") != std::string::npos;
 }
 
-// The amplitude of `hertz` in a 16-bit PCM recording (Goertzel); -1 when
-// the file is not one.
-double amplitudeAt(const std::string& path, double hertz) {
-  const wavfiles::PcmWav wav = wavfiles::read(path);
-  if (wav.rate <= 0 || wav.channels <= 0 || wav.samples.empty()) return -1;
-  const double coefficient = 2 * std::cos(2 * M_PI * hertz / wav.rate);
-  double previous = 0, beforePrevious = 0;
-  std::size_t count = 0;
-  for (std::size_t i = 0; i < wav.samples.size(); i += static_cast<std::size_t>(wav.channels)) {
-    const double current = wav.samples[i] + coefficient * previous - beforePrevious;
-    beforePrevious = previous;
-    previous = current;
-    ++count;
-  }
-  const double power = previous * previous + beforePrevious * beforePrevious -
-                       coefficient * previous * beforePrevious;
-  return 2 * std::sqrt(std::max(power, 0.0)) / static_cast<double>(count);
-}
-
 class G729 : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -144,7 +123,8 @@ class G729 : public ::testing::Test {
   std::vector<std::string> engineCodecs() {
     std::vector<std::string> codecs;
     char id[128];
-    for (int i = 0; i < engine.dll_getNumOfCodecs(); ++i)
+    const int count = engine.dll_getNumOfCodecs();
+    for (int i = 0; i < count; ++i)
       if (engine.dll_getCodec(i, id, sizeof id) > 0) codecs.emplace_back(id);
     return codecs;
   }
@@ -245,10 +225,10 @@ TEST_F(G729, ToneCrossesAG729OnlyCall) {
 
   // Bob's own 440 Hz tone is in the mix too: carol's 1 kHz must stand out
   // from its neighbours, which a broken codec would smear or lose.
-  const double at1000 = amplitudeAt(heard, 1000);
+  const double at1000 = wavfiles::amplitudeAt(heard, 1000);
   EXPECT_GT(at1000, 1000) << "carol's tone is not heard";
   for (const double other : {700.0, 850.0, 1150.0, 1300.0, 1600.0})
-    EXPECT_GT(at1000, 4 * amplitudeAt(heard, other)) << other << " Hz";
+    EXPECT_GT(at1000, 4 * wavfiles::amplitudeAt(heard, other)) << other << " Hz";
 }
 
 }  // namespace
