@@ -121,6 +121,35 @@ std::string codecId(const LinphonePayloadType* type) {
          std::to_string(linphone_payload_type_get_channels(type));
 }
 
+// liblinphone offers G.729 with Annex B (silence suppression and comfort
+// noise) by default; plain G.729 is what every G.729 callee takes.
+void offerG729WithoutAnnexB(LinphoneCore* core) {
+  LinphonePayloadType* g729 = linphone_core_get_payload_type(core, "G729", 8000, 1);
+  if (!g729) return logf("this liblinphone has no G.729");
+  linphone_payload_type_set_recv_fmtp(g729, "annexb=no");
+  linphone_payload_type_unref(g729);
+}
+
+// Debian's belle-sip writes no rtpmap for static payload types (0..34); a
+// callee that looks for "G729" or "PCMU" by name would not find them.
+void mapStaticPayloads(LinphoneCore* core, LinphoneCallParams* params) {
+  bctbx_list_t* types = linphone_core_get_audio_payload_types(core);
+  for (bctbx_list_t* it = types; it; it = bctbx_list_next(it)) {
+    auto* type = static_cast<LinphonePayloadType*>(bctbx_list_get_data(it));
+    const int number = linphone_payload_type_get_number(type);
+    if (!linphone_payload_type_enabled(type) || !linphone_payload_type_is_usable(type) ||
+        number < 0 || number > 34)
+      continue;
+    const std::string map = std::to_string(number) + " " +
+                            linphone_payload_type_get_mime_type(type) + "/" +
+                            std::to_string(linphone_payload_type_get_clock_rate(type));
+    linphone_call_params_add_custom_sdp_media_attribute(params, LinphoneStreamTypeAudio, "rtpmap",
+                                                        map.c_str());
+  }
+  bctbx_list_free_with_data(types,
+                            reinterpret_cast<bctbx_list_free_func>(linphone_payload_type_unref));
+}
+
 }  // namespace
 
 Engine::Engine(int fd) : m_fd(fd) {
@@ -390,6 +419,7 @@ bool Engine::ensureCore(const std::string& bindAddress) {
   if (linphone_core_start(m_core) != 0) {
     logf("cannot start the liblinphone core");
   }
+  offerG729WithoutAnnexB(m_core);
   applyEncryption();
   applyCodecs();
   findSipSocket();
@@ -660,6 +690,7 @@ void Engine::onMakeCall(const Message& m) {
   entry.outgoing = true;
   LinphoneCallParams* params = linphone_core_create_call_params(m_core, nullptr);
   setRecordFile(params, entry);
+  mapStaticPayloads(m_core, params);
   m_inviting = true;
   LinphoneCall* call = linphone_core_invite_address_with_params(m_core, address, params);
   m_inviting = false;

@@ -107,26 +107,6 @@ int callIdOf(Events& events, const std::string& prefix, const std::string& suffi
   return std::stoi(split(events.lines()[static_cast<std::size_t>(at)])[1]);
 }
 
-// The amplitude of `hertz` in a recording (Goertzel over its first
-// channel); -1 when the file is not 16-bit PCM.
-double amplitudeAt(const std::string& path, double hertz) {
-  const wavfiles::PcmWav wav = wavfiles::read(path);
-  if (wav.rate <= 0 || wav.channels <= 0) return -1;
-  const double coefficient = 2 * std::cos(2 * M_PI * hertz / wav.rate);
-  double previous = 0, beforePrevious = 0;
-  std::size_t count = 0;
-  for (std::size_t i = 0; i < wav.samples.size(); i += static_cast<std::size_t>(wav.channels)) {
-    const double current = wav.samples[i] + coefficient * previous - beforePrevious;
-    beforePrevious = previous;
-    previous = current;
-    ++count;
-  }
-  if (count == 0) return 0;
-  const double power = previous * previous + beforePrevious * beforePrevious -
-                       coefficient * previous * beforePrevious;
-  return 2 * std::sqrt(std::max(power, 0.0)) / count;
-}
-
 class Calls : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -365,9 +345,10 @@ TEST_F(Calls, OneConferenceRequestMixesEveryConnectedCall) {
     std::this_thread::sleep_for(2s);
     s_bob->command("stoprecord");
     std::this_thread::sleep_for(300ms);
-    erinHeard = amplitudeAt(heard, 1000);
+    erinHeard = wavfiles::amplitudeAt(heard, 1000);
   }
-  EXPECT_GT(erinHeard, 1000) << "bob does not hear erin; 440 Hz: " << amplitudeAt(heard, 440);
+  EXPECT_GT(erinHeard, 1000) << "bob does not hear erin; 440 Hz: "
+                             << wavfiles::amplitudeAt(heard, 440);
   EXPECT_LT(events.waitFor(stateLine(toBob, 6), 0ms, m_from), 0);
   EXPECT_LT(events.waitFor(stateLine(toErin, 6), 0ms, m_from), 0);
   hangUp(toBob);
