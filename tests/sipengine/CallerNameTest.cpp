@@ -44,10 +44,11 @@ TEST_F(CallerName, MarkupInTheDisplayNameLeavesOnlyTheNumber) {
   QProcess sipp;
   sipp.start(
       QStringLiteral("sipp"),
-      {QStringLiteral("-sf"), QStringLiteral(KESTROVIA_MARKUP_CALLER_XML), QStringLiteral("-m"),
-       QStringLiteral("1"), QStringLiteral("-i"), QStringLiteral("127.0.0.1"), QStringLiteral("-p"),
-       QString::number(freeUdpPort()), QStringLiteral("-timeout"), QStringLiteral("15s"),
-       QStringLiteral("-nostdin"), QStringLiteral("127.0.0.1:%1").arg(sipPort)});
+      {QStringLiteral("-sf"), QStringLiteral(KESTROVIA_MARKUP_CALLER_XML), QStringLiteral("-s"),
+       QStringLiteral("alice"), QStringLiteral("-m"), QStringLiteral("1"), QStringLiteral("-i"),
+       QStringLiteral("127.0.0.1"), QStringLiteral("-p"), QString::number(freeUdpPort()),
+       QStringLiteral("-timeout"), QStringLiteral("15s"), QStringLiteral("-nostdin"),
+       QStringLiteral("127.0.0.1:%1").arg(sipPort)});
   ASSERT_TRUE(sipp.waitForStarted(5000));
 
   const int at =
