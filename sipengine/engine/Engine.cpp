@@ -22,6 +22,7 @@
 
 #include "AudioFiles.h"
 #include "kestrovia/engine_api.h"
+#include "PrivateFiles.h"
 
 namespace kestrovia {
 
@@ -57,17 +58,30 @@ bool makeDirs(const std::string& path) {
   return true;
 }
 
-// $XDG_DATA_HOME/Kestrovia/engine (default ~/.local/share), as the program's data folder.
-std::string dataDirectory() {
-  std::string base;
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
-    base = xdg;
-  } else if (const char* home = std::getenv("HOME"); home && *home == '/') {
-    base = std::string(home) + "/.local/share";
-  } else {
-    base = "/tmp/kestrovia-" + std::to_string(::getuid());
+// Where the program's data folder lies: $XDG_DATA_HOME (default
+// ~/.local/share), else a folder of our own in /tmp.
+struct DataBase {
+  std::string path;
+  bool ownFallback = false;
+};
+
+DataBase dataBase() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return {xdg};
+  if (const char* home = std::getenv("HOME"); home && *home == '/')
+    return {std::string(home) + "/.local/share"};
+  return {"/tmp/kestrovia-" + std::to_string(::getuid()), true};
+}
+
+// Kestrovia/engine under the data base: liblinphone's configuration and
+// plugin folder, so every folder from ours down must be private and ours.
+bool makeDataDirectory(const DataBase& base, std::string& problem) {
+  if (base.ownFallback ? !makePrivateFolder(base.path, problem) : !makeDirs(base.path)) {
+    if (problem.empty()) problem = "cannot create " + base.path + ": " + std::strerror(errno);
+    return false;
   }
-  return base + "/Kestrovia/engine";
+  for (const char* folder : {"/Kestrovia", "/Kestrovia/engine", "/Kestrovia/engine/rec"})
+    if (!makePrivateFolder(base.path + folder, problem)) return false;
+  return true;
 }
 
 // KESTROVIA_ENGINE_ECHO_SECONDS: the demo peer's echo turn; 0 when unset or invalid.
@@ -154,9 +168,14 @@ void mapStaticPayloads(LinphoneCore* core, LinphoneCallParams* params) {
 
 Engine::Engine(int fd) : m_fd(fd) {
   g_engine = this;
-  m_dataDir = dataDirectory();
-  if (!makeDirs(m_dataDir + "/rec"))
-    logf("cannot create %s: %s", m_dataDir.c_str(), std::strerror(errno));
+  const DataBase base = dataBase();
+  m_dataDir = base.path + "/Kestrovia/engine";
+  std::string problem;
+  m_dataDirReady = makeDataDirectory(base, problem);
+  if (!m_dataDirReady) {
+    logf("cannot use the data folder: %s; not starting", problem.c_str());
+    return;
+  }
   if (const int seconds = echoSeconds(); seconds > 0) {
     // The caller hears only their own voice, played back.
     m_echo.emplace(std::chrono::seconds(seconds));
@@ -217,6 +236,7 @@ bool Engine::readSocket() {
 }
 
 int Engine::run() {
+  if (!m_dataDirReady) return 1;
   send(Event::Hello, {protocol::kProtocolVersion, static_cast<int>(::getpid())});
   while (!m_quit) {
     int timeoutMs = busy() ? 10 : 1000;
@@ -884,12 +904,12 @@ void Engine::finishRecording(Call& call) {
   if (linphone_call_get_state(call.call) != LinphoneCallStateReleased)
     linphone_call_stop_recording(call.call);
   if (call.recordTarget.empty()) return;
+  ::chmod(call.recordFile.c_str(), 0600);
   if (std::rename(call.recordFile.c_str(), call.recordTarget.c_str()) != 0) {
     // Another file system: copy.
-    std::ifstream in(call.recordFile, std::ios::binary);
-    std::ofstream out(call.recordTarget, std::ios::binary);
-    out << in.rdbuf();
-    if (!out) logf("cannot write the recording to %s", call.recordTarget.c_str());
+    std::string problem;
+    if (!copyToNewPrivateFile(call.recordFile, call.recordTarget, problem))
+      logf("cannot write the recording: %s", problem.c_str());
     ::unlink(call.recordFile.c_str());
   }
 }

@@ -100,8 +100,9 @@ class Engine {
   int m_fd;
   protocol::FrameReader m_frames;
   std::string m_dataDir;
-  std::string m_playFile;      // the microphone without a sound card
-  std::optional<Echo> m_echo;  // the demo peer's echo test
+  bool m_dataDirReady = false;  // private and ours; the engine does not start without it
+  std::string m_playFile;       // the microphone without a sound card
+  std::optional<Echo> m_echo;   // the demo peer's echo test
   LinphoneCore* m_core = nullptr;
   std::string m_bindAddress;
   int m_sipFd = -1;

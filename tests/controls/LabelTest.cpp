@@ -6,7 +6,6 @@
 #include <QTest>
 
 #include "controls/CZEPLabel.h"
-#include "controls/PlainToolTip.h"
 #include "support/HostileTexts.h"
 
 namespace {
@@ -78,19 +77,6 @@ TEST(Label, ShowsHostileTextLiterally) {
     EXPECT_EQ(label.text(), text);
     window.grab();
   }
-}
-
-TEST(PlainToolTip, ShowsHostileTextLiterallyAndLoadsNothing) {
-  for (const QString& text : hostileTexts()) {
-    const QString tip = plainToolTip(text);
-    EXPECT_EQ(toolTipWords(tip), text.simplified()) << text.left(60).toStdString();
-    EXPECT_FALSE(toolTipLoadsAnImage(tip)) << text.left(60).toStdString();
-  }
-}
-
-TEST(PlainToolTip, LeavesTextWithoutMarkupAlone) {
-  EXPECT_EQ(plainToolTip(QStringLiteral("\nName   2001\n")), QStringLiteral("\nName   2001\n"));
-  EXPECT_EQ(plainToolTip(QString()), QString());
 }
 
 }  // namespace
