@@ -3,6 +3,7 @@
 // Wave files for tests that send or check real call audio: 16-bit PCM,
 // written mono, read in whatever rate and channels the engine recorded.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -64,6 +65,26 @@ inline PcmWav read(const std::string& path) {
   for (std::size_t at = data + 8; at + 1 < bytes.size(); at += 2)
     wav.samples.push_back(static_cast<std::int16_t>(u16(at)));
   return wav;
+}
+
+// The amplitude of `hertz` in a recording (Goertzel over its first
+// channel); -1 when the file is not 16-bit PCM.
+inline double amplitudeAt(const std::string& path, double hertz) {
+  const PcmWav wav = read(path);
+  if (wav.rate <= 0 || wav.channels <= 0) return -1;
+  const double coefficient = 2 * std::cos(2 * M_PI * hertz / wav.rate);
+  double previous = 0, beforePrevious = 0;
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < wav.samples.size(); i += static_cast<std::size_t>(wav.channels)) {
+    const double current = wav.samples[i] + coefficient * previous - beforePrevious;
+    beforePrevious = previous;
+    previous = current;
+    ++count;
+  }
+  if (count == 0) return 0;
+  const double power = previous * previous + beforePrevious * beforePrevious -
+                       coefficient * previous * beforePrevious;
+  return 2 * std::sqrt(std::max(power, 0.0)) / count;
 }
 
 }  // namespace wavfiles
