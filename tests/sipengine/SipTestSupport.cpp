@@ -441,9 +441,9 @@ Peer::~Peer() {
   run({"rm", "-rf", m_dir});
 }
 
-// ---------------------------------------------------------------- Baresip
+// ---------------------------------------------------------------- SecureBaresip
 
-Baresip::Baresip(const Kamailio& server, const std::string& user, const TestCa& ca) {
+SecureBaresip::SecureBaresip(const Kamailio& server, const std::string& user, const TestCa& ca) {
   m_dir = makeTempDir("kestrovia-baresip");
   // Kamailio reaches it over a TLS connection of its own: baresip serves a
   // certificate (with its key, in one file).
@@ -489,9 +489,9 @@ Baresip::Baresip(const Kamailio& server, const std::string& user, const TestCa& 
   });
 }
 
-void Baresip::command(const std::string& line) { udpExchange(m_consPort, line + "\n", 0ms); }
+void SecureBaresip::command(const std::string& line) { udpExchange(m_consPort, line + "\n", 0ms); }
 
-Baresip::~Baresip() {
+SecureBaresip::~SecureBaresip() {
   ::kill(m_pid, SIGTERM);
   bool ended = false;
   for (int i = 0; i < 300 && !ended; ++i) {

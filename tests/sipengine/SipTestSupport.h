@@ -159,10 +159,10 @@ class Peer {
 // mandatory SRTP, answering every call at once and sending a 1000 Hz tone.
 // Its output lines (split at line ends and carriage returns) go to
 // events(); commands ("/dial URI", "/hangup") go over its console port.
-class Baresip {
+class SecureBaresip {
  public:
-  Baresip(const Kamailio& server, const std::string& user, const TestCa& ca);
-  ~Baresip();
+  SecureBaresip(const Kamailio& server, const std::string& user, const TestCa& ca);
+  ~SecureBaresip();
   Events& events() { return m_events; }
   void command(const std::string& line);
 

@@ -102,7 +102,7 @@ TEST_F(Tls, RegistersOverTls) {
 // baresip insists on SRTP too; it sends a 1000 Hz tone, which reaches the
 // engine only when both ends agree on the SRTP keys.
 TEST_F(Tls, CallsBaresipBothWaysOverTlsWithSrtp) {
-  Baresip carol(*s_server, "carol", *s_trusted);
+  SecureBaresip carol(*s_server, "carol", *s_trusted);
   ASSERT_GE(
       carol.events().waitFor(
           [](const std::string& l) { return l.find("{0/TLS/v4} 200 OK") != std::string::npos; },
