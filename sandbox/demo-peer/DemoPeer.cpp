@@ -41,16 +41,25 @@ Function DemoPeer::lookup(const char* name) {
 }
 
 // The same order and values as the softphone's own start-up with a sandbox
-// configuration: encryption off, no proxy.
+// configuration: encryption off and no proxy, or (secure) vpn on with the
+// old key and the SIP server as proxy.
 int DemoPeer::start(const Account& account) {
   lookup<onRegStateCallback_fn>("onRegStateCallback")(&DemoPeer::onRegistration);
   m_init(4, 0);
-  lookup<dll_setSIPEncryptionConfiguration2_fn>("dll_setSIPEncryptionConfiguration2")(0, "");
-  lookup<dll_setRTPEncryptionConfiguration_fn>("dll_setRTPEncryptionConfiguration")(0, 0, 0, 0, 0,
-                                                                                    0, 0);
+  auto sipEncryption =
+      lookup<dll_setSIPEncryptionConfiguration2_fn>("dll_setSIPEncryptionConfiguration2");
+  auto rtpEncryption =
+      lookup<dll_setRTPEncryptionConfiguration_fn>("dll_setRTPEncryptionConfiguration");
+  rtpEncryption(0, 0, 0, 0, 0, 0, 0);
+  sipEncryption(account.secure ? 1 : 0, account.secure ? "sandbox" : "");
+  if (account.secure)
+    lookup<dll_setRTPEncryptionConfiguration2_fn>("dll_setRTPEncryptionConfiguration2")(1,
+                                                                                        "sandbox");
   std::string uri = "sip:" + account.userName + "@" + account.sipAddress;
+  std::string proxy = "sip:" + account.sipAddress;
   int accountId = m_registerAccount(uri.c_str(), uri.c_str(), "*", account.userName.c_str(),
-                                    account.password.c_str(), nullptr, 1, 300, 0, 30);
+                                    account.password.c_str(),
+                                    account.secure ? proxy.c_str() : nullptr, 1, 300, 0, 30);
   lookup<onCallStateCallback_fn>("onCallStateCallback")(&DemoPeer::onCallState);
   lookup<onCallIncoming_fn>("onCallIncoming")(&DemoPeer::onIncoming);
   lookup<onDtmfDigitCallback_fn>("onDtmfDigitCallback")(&DemoPeer::onDtmf);

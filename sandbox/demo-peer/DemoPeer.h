@@ -18,6 +18,7 @@ class DemoPeer {
     std::string sipAddress;  // "127.0.0.1:15060"
     std::string userName;
     std::string password;
+    bool secure = false;  // SIP over TLS to sipAddress, and SRTP
   };
 
   // Loads the library (never unloaded: its threads may still call back) and

@@ -2,14 +2,16 @@
 //
 //   kestrovia-demo-peer --library build/bin/Kestrovia.so --sip-port N
 //                       [--user 2000] [--password demo2000] [--echo-seconds 3]
-//                       [--call NUMBER]
+//                       [--call NUMBER] [--tls-port N]
 //
 // Answers every call with an echo test: it records the caller for
 // --echo-seconds, plays that back, and again (0: no echo, a tone instead).
 // Prints "registered" once the SIP server accepted it; runs until SIGINT or
 // SIGTERM, then shuts the engine down. With --call it instead calls NUMBER,
 // hangs up two seconds after the answer and ends: 0 when the call connected
-// and ended, 1 otherwise.
+// and ended, 1 otherwise. With --tls-port it signs in as the softphone does
+// with encryption provisioned: SIP over TLS to that port (trusting
+// $KESTROVIA_SIP_CA_FILE), and SRTP.
 
 #include <csignal>
 #include <cstdio>
@@ -34,7 +36,7 @@ constexpr int kCheckCallMs = 2000;
 
 Options parseArguments(int argc, char** argv) {
   Options options;
-  int sipPort = 0;
+  int sipPort = 0, tlsPort = 0;
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string option = argv[i];
     std::string value = argv[i + 1];
@@ -42,6 +44,8 @@ Options parseArguments(int argc, char** argv) {
       options.libraryPath = value;
     } else if (option == "--sip-port") {
       sipPort = std::stoi(value);
+    } else if (option == "--tls-port") {
+      tlsPort = std::stoi(value);
     } else if (option == "--user") {
       options.account.userName = value;
     } else if (option == "--password") {
@@ -57,7 +61,8 @@ Options parseArguments(int argc, char** argv) {
   if (options.libraryPath.empty() || sipPort <= 0) {
     throw std::invalid_argument("--library and --sip-port are required");
   }
-  options.account.sipAddress = "127.0.0.1:" + std::to_string(sipPort);
+  options.account.secure = tlsPort > 0;
+  options.account.sipAddress = "127.0.0.1:" + std::to_string(tlsPort > 0 ? tlsPort : sipPort);
   return options;
 }
 

@@ -9,9 +9,10 @@ struct DemoSubscriber {
   const char* password;
 };
 
-inline constexpr std::array<DemoSubscriber, 4> kDemoSubscribers = {{
+inline constexpr std::array<DemoSubscriber, 5> kDemoSubscribers = {{
     {"1001", "demo1001"},
     {"1002", "demo1002"},
     {"1003", "demo1003"},
+    {"1004", "demo1004"},  // SIP over TLS only (the SIP server refuses it otherwise)
     {"2000", "demo2000"},  // the answering demo peer
 }};

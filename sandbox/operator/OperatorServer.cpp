@@ -19,8 +19,11 @@ OperatorServer::OperatorServer(const OperatorSettings& settings)
   m_webListener = std::make_unique<HttpListener>(
       settings.webPort, kMaxBodyBytes,
       [this](const HttpRequest& request) { return routeWeb(request); });
+  // With encryption on, the softphone signals over TLS to the address it is
+  // given: the TLS listener's.
+  const bool tls = settings.vpn && settings.sipTlsPort > 0;
   ProvisioningSettings provisioning{
-      "127.0.0.1:" + std::to_string(settings.sipPort),
+      "127.0.0.1:" + std::to_string(tls ? settings.sipTlsPort : settings.sipPort),
       "http://127.0.0.1:" + std::to_string(webPort()) + "/callRecords.jsp?subscriberId=u1s1er",
       settings.operatorCode, settings.balanceCode, settings.vpn};
   m_provisioning = std::make_unique<ProvisioningService>(m_database, provisioning, settings.tariff);

@@ -15,9 +15,10 @@ struct OperatorSettings {
   int provisioningPort = 0;  // 0: any free port
   int webPort = 0;
   int sipPort = 5060;
+  int sipTlsPort = 0;  // Kamailio's TLS listener; 0: none
   std::string operatorCode;
   std::string balanceCode;
-  bool vpn = false;
+  bool vpn = false;  // SIP over TLS (to sipTlsPort) and SRTP
   Tariff tariff;
 };
 

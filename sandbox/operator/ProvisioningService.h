@@ -8,7 +8,7 @@
 #include "ServiceReply.h"
 
 struct ProvisioningSettings {
-  std::string sipAddress;      // "127.0.0.1:15060": registrar and proxy
+  std::string sipAddress;      // "127.0.0.1:15060": registrar and proxy (TLS with vpn on)
   std::string callRecordsUrl;  // holds "u1s1er" where the user name goes
   std::string operatorCode;    // request code of the configuration request
   std::string balanceCode;     // request code of the balance query

@@ -1,13 +1,16 @@
 // kestrovia-operator: the sandbox's provisioning and web services.
 //
 //   kestrovia-operator --database FILE --friends FILE [--provisioning-port N]
-//                      [--web-port N] [--sip-port N] [--vpn on|off]
+//                      [--web-port N] [--sip-port N] [--sip-tls-port N]
+//                      [--vpn on|off]
 //
 // The database file is the one Kamailio reads accounts from and writes call
 // rows into; the friends file is the operator's own.
 // Ports default to those of the build's operator addresses; 0 picks a free
-// port. Prints the demo accounts, then "ready" with the ports once both
-// listen; runs until SIGINT or SIGTERM.
+// port. With --vpn on the configuration reply switches encryption on and
+// names the SIP server's TLS listener (--sip-tls-port). Prints the demo
+// accounts, then "ready" with the ports once both listen; runs until SIGINT
+// or SIGTERM.
 
 #include <csignal>
 #include <cstdio>
@@ -46,6 +49,8 @@ OperatorSettings parseArguments(int argc, char** argv) {
       settings.webPort = std::stoi(value);
     } else if (option == "--sip-port") {
       settings.sipPort = std::stoi(value);
+    } else if (option == "--sip-tls-port") {
+      settings.sipTlsPort = std::stoi(value);
     } else if (option == "--vpn") {
       settings.vpn = value == "on";
     } else {

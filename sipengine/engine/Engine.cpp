@@ -23,6 +23,7 @@
 #include "AudioFiles.h"
 #include "kestrovia/engine_api.h"
 #include "PrivateFiles.h"
+#include "SipTls.h"
 
 namespace kestrovia {
 
@@ -239,10 +240,14 @@ int Engine::run() {
   if (!m_dataDirReady) return 1;
   send(Event::Hello, {protocol::kProtocolVersion, static_cast<int>(::getpid())});
   while (!m_quit) {
-    int timeoutMs = busy() ? 10 : 1000;
-    pollfd fds[2] = {{m_fd, POLLIN, 0}, {m_sipFd, POLLIN, 0}};
-    const int count = m_sipFd >= 0 ? 2 : 1;
-    const int ready = ::poll(fds, count, timeoutMs);
+    // A busy engine iterates every 10 ms anyway; an idle one sleeps until
+    // the program or SIP wakes it. A SIP socket liblinphone leaves readable
+    // thus costs 10 ms iterations, never a spin.
+    const bool idle = !busy();
+    std::vector<pollfd> fds{{m_fd, POLLIN, 0}};
+    if (idle)
+      for (const int fd : m_sipFds) fds.push_back({fd, POLLIN, 0});
+    const int ready = ::poll(fds.data(), fds.size(), idle ? 1000 : 10);
     if (ready < 0 && errno != EINTR) {
       logf("poll: %s", std::strerror(errno));
       return 1;
@@ -253,7 +258,11 @@ int Engine::run() {
         ::_exit(0);
       }
     }
-    if (count == 2 && (fds[1].revents & POLLIN)) m_lastActivity = Clock::now();
+    for (std::size_t k = 1; k < fds.size(); ++k) {
+      if (fds[k].revents) m_lastActivity = Clock::now();
+      // liblinphone closed it (a TLS connection that ended).
+      if (fds[k].revents & POLLNVAL) findSipSockets();
+    }
     if (m_core) {
       linphone_core_iterate(m_core);
       checkRegistrationTimeouts();
@@ -416,14 +425,7 @@ bool Engine::ensureCore(const std::string& bindAddress) {
   linphone_core_set_nat_policy(m_core, nat);
   linphone_nat_policy_unref(nat);
 
-  LinphoneTransports* transports = linphone_factory_create_transports(factory);
-  linphone_transports_set_udp_port(transports,
-                                   m_sprt > 0 && m_sprt < 65536 ? m_sprt : LC_SIP_TRANSPORT_RANDOM);
-  linphone_transports_set_tcp_port(transports, LC_SIP_TRANSPORT_DISABLED);
-  linphone_transports_set_tls_port(transports, LC_SIP_TRANSPORT_DISABLED);
-  linphone_transports_set_dtls_port(transports, LC_SIP_TRANSPORT_DISABLED);
-  linphone_core_set_transports(m_core, transports);
-  linphone_transports_unref(transports);
+  applyTransports();
   linphone_core_set_audio_port(m_core, -1);  // random
   linphone_core_set_use_rfc2833_for_dtmf(m_core, TRUE);
   linphone_core_set_use_info_for_dtmf(m_core, FALSE);
@@ -442,7 +444,7 @@ bool Engine::ensureCore(const std::string& bindAddress) {
   offerG729WithoutAnnexB(m_core);
   applyEncryption();
   applyCodecs();
-  findSipSocket();
+  findSipSockets();
   if (std::getenv("KESTROVIA_ENGINE_DEBUG"))
     logf("core ready in %lld ms, bound to %s",
          static_cast<long long>(
@@ -451,12 +453,13 @@ bool Engine::ensureCore(const std::string& bindAddress) {
   return true;
 }
 
-// Finds the core's SIP UDP socket, so an idle engine sleeps in poll() and
-// still wakes at once for an incoming request.
-void Engine::findSipSocket() {
-  m_sipFd = -1;
-  const int port = linphone_core_get_sip_port(m_core);
-  if (port <= 0) return;
+// Finds the core's SIP sockets (its UDP socket; with TLS, the listening and
+// connected TCP sockets), so an idle engine sleeps in poll() and still wakes
+// at once for an incoming request. TLS connections come and go: found again
+// after each registration.
+void Engine::findSipSockets() {
+  m_sipFds.clear();
+  const int udpPort = linphone_core_get_sip_port(m_core);
   DIR* dir = ::opendir("/proc/self/fd");
   if (!dir) return;
   while (dirent* entry = ::readdir(dir)) {
@@ -467,20 +470,17 @@ void Engine::findSipSocket() {
     int type = 0;
     socklen_t typeLength = sizeof type;
     if (::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) continue;
-    if (::getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &typeLength) != 0 || type != SOCK_DGRAM)
-      continue;
-    int localPort = 0;
-    if (address.ss_family == AF_INET)
-      localPort = ntohs(reinterpret_cast<sockaddr_in*>(&address)->sin_port);
-    else if (address.ss_family == AF_INET6)
-      localPort = ntohs(reinterpret_cast<sockaddr_in6*>(&address)->sin6_port);
-    if (localPort == port) {
-      m_sipFd = fd;
-      break;
-    }
+    if (address.ss_family != AF_INET && address.ss_family != AF_INET6) continue;
+    if (::getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &typeLength) != 0) continue;
+    const int localPort = address.ss_family == AF_INET
+                              ? ntohs(reinterpret_cast<sockaddr_in*>(&address)->sin_port)
+                              : ntohs(reinterpret_cast<sockaddr_in6*>(&address)->sin6_port);
+    if ((type == SOCK_DGRAM && localPort == udpPort && udpPort > 0) ||
+        (type == SOCK_STREAM && m_sipEncryption))
+      m_sipFds.push_back(fd);
   }
   ::closedir(dir);
-  if (m_sipFd < 0) logf("SIP socket on port %d not found; iterating every 10 ms", port);
+  if (m_sipFds.empty()) logf("no SIP socket found; an idle engine answers within a second");
 }
 
 void Engine::onRegister(const Message& m) {
@@ -512,8 +512,13 @@ void Engine::onRegister(const Message& m) {
   }
   // A REGISTER request URI carries no user part.
   linphone_address_set_username(server, nullptr);
+  if (m_sipEncryption) {
+    useTls(server);
+    if (route) useTls(route);
+  }
   const LinphoneAddress* next = route ? route : server;
   const int nextPort = linphone_address_get_port(next) > 0 ? linphone_address_get_port(next) : 5060;
+  const std::string nextHop = linphone_address_get_domain(next) + (":" + std::to_string(nextPort));
   m_keepAliveSeconds = std::clamp(*keep, 0, 3600);
   if (!ensureCore(localAddressTowards(linphone_address_get_domain(next), nextPort))) {
     cleanup();
@@ -545,6 +550,8 @@ void Engine::onRegister(const Message& m) {
   entry.user = *user;
   entry.timeoutSeconds = *rtrp > 0 ? std::clamp(*rtrp, 1, 60) : 8;
   entry.registering = *one != 0;
+  entry.tls = m_sipEncryption;
+  entry.nextHop = nextHop;
   entry.deadline = Clock::now() + std::chrono::seconds(entry.timeoutSeconds);
   linphone_core_add_account(m_core, account);
   if (m_accounts.size() == 1) linphone_core_set_default_account(m_core, account);
@@ -561,11 +568,13 @@ void Engine::accountRegistration(LinphoneAccount* account, LinphoneRegistrationS
       entry.registering = true;
     } else if (state == LinphoneRegistrationOk) {
       entry.registering = false;
+      if (entry.tls) findSipSockets();  // the connection to the server is new
       send(Event::RegState, {id, 200});
     } else if (state == LinphoneRegistrationFailed) {
       const LinphoneErrorInfo* error = linphone_account_get_error_info(account);
       int code = error ? linphone_error_info_get_protocol_code(error) : 0;
       // No answer at all (time-out, unreachable, no route): 408.
+      if (entry.tls) code = tlsFailureCode(id, entry, error, code);
       if (code < 100) code = 408;
       if (entry.registering || code != 408) send(Event::RegState, {id, code});
       entry.registering = false;
@@ -586,21 +595,70 @@ void Engine::checkRegistrationTimeouts() {
 }
 
 void Engine::onEncryption(const Message& m) {
-  m_sipEncryption = m.integer(0).value_or(0) != 0;
+  const bool sip = m.integer(0).value_or(0) != 0;
+  const bool sipChanged = sip != m_sipEncryption;
+  m_sipEncryption = sip;
   m_rtpEncryption = m.integer(1).value_or(0) != 0;
-  if (m_sipEncryption && !m_warnedSipEncryption) {
-    logf(
-        "SIP encryption was asked for, but this engine has no SIP encryption it can honour; "
-        "signalling stays plain SIP over UDP (see sipengine/README)");
-    m_warnedSipEncryption = true;
+  if (!m_core) return;
+  applyEncryption();
+  if (sipChanged) {
+    // Accounts registered already keep their transport.
+    applyTransports();
+    findSipSockets();
   }
-  if (m_core) applyEncryption();
 }
 
 void Engine::applyEncryption() {
   linphone_core_set_media_encryption(
       m_core, m_rtpEncryption ? LinphoneMediaEncryptionSRTP : LinphoneMediaEncryptionNone);
   linphone_core_set_media_encryption_mandatory(m_core, m_rtpEncryption);
+  if (m_sipEncryption) applyTlsTrust();
+}
+
+void Engine::applyTransports() {
+  LinphoneTransports* transports = linphone_factory_create_transports(linphone_factory_get());
+  const int port = m_sprt > 0 && m_sprt < 65536 ? m_sprt : LC_SIP_TRANSPORT_RANDOM;
+  // With the SIP switch on, signalling is TLS only: no request can go out,
+  // or come in, as plain SIP.
+  linphone_transports_set_udp_port(transports, m_sipEncryption ? LC_SIP_TRANSPORT_DISABLED : port);
+  linphone_transports_set_tcp_port(transports, LC_SIP_TRANSPORT_DISABLED);
+  linphone_transports_set_tls_port(transports, m_sipEncryption ? port : LC_SIP_TRANSPORT_DISABLED);
+  linphone_transports_set_dtls_port(transports, LC_SIP_TRANSPORT_DISABLED);
+  linphone_core_set_transports(m_core, transports);
+  linphone_transports_unref(transports);
+}
+
+// The server's certificate must chain to the system's CA store or to the
+// deployment's CA, and name the host we asked for. liblinphone's own CA
+// bundle is not used.
+void Engine::applyTlsTrust() {
+  if (m_tlsTrustSet) return;
+  m_tlsTrustSet = true;
+  watchTlsHandshakes();
+  const TrustedRoots roots = trustedRoots(deploymentCaFile());
+  for (const auto& problem : roots.problems) logf("TLS: %s", problem.c_str());
+  linphone_core_set_root_ca(m_core, kSystemCaBundle);
+  linphone_core_set_root_ca_data(m_core, roots.pem.c_str());
+  linphone_core_verify_server_certificates(m_core, TRUE);
+  linphone_core_verify_server_cn(m_core, TRUE);
+}
+
+// A TLS connection that could not be made (an untrusted certificate, no
+// TLS server there) is reported like an unreachable server, never retried
+// over UDP: 408, and standard error says why.
+int Engine::tlsFailureCode(int id, const Account& account, const LinphoneErrorInfo* error,
+                           int code) {
+  if (!error || linphone_error_info_get_reason(error) != LinphoneReasonIOError) return code;
+  const std::string handshake = takeTlsHandshakeError();
+  if (!handshake.empty())
+    logf(
+        "account %d: certificate not trusted: the TLS server %s failed verification (%s); "
+        "registration failed (408)",
+        id, account.nextHop.c_str(), handshake.c_str());
+  else
+    logf("account %d: no TLS connection to %s; registration failed (408)", id,
+         account.nextHop.c_str());
+  return 408;
 }
 
 std::vector<std::string> Engine::codecIds() {

@@ -31,6 +31,8 @@ class Engine {
     std::string user;
     int timeoutSeconds = 8;
     bool registering = false;
+    bool tls = false;
+    std::string nextHop;  // host:port its requests go to
     Clock::time_point deadline{};
   };
   struct Call {
@@ -70,7 +72,9 @@ class Engine {
 
   // The core.
   bool ensureCore(const std::string& bindAddress);
-  void findSipSocket();
+  void applyTransports();
+  void applyTlsTrust();
+  void findSipSockets();
   void applyCodecs();
   void applyEncryption();
   std::vector<std::string> codecIds();
@@ -85,6 +89,7 @@ class Engine {
   void reportTransfer(Call& call, int transferState);
   bool busy() const;
   void checkRegistrationTimeouts();
+  int tlsFailureCode(int id, const Account& account, const LinphoneErrorInfo* error, int code);
 
   static void onCallStateChanged(LinphoneCore* core, LinphoneCall* call, LinphoneCallState state,
                                  const char* message);
@@ -105,14 +110,14 @@ class Engine {
   std::optional<Echo> m_echo;   // the demo peer's echo test
   LinphoneCore* m_core = nullptr;
   std::string m_bindAddress;
-  int m_sipFd = -1;
+  std::vector<int> m_sipFds;  // what wakes an idle engine: SIP's UDP socket, TLS connections
   int m_size = 0, m_sprt = 0;
   int m_nextIncomingId = 100000;
   bool m_sipEncryption = false, m_rtpEncryption = false;
   bool m_inviting = false;
   bool m_shuttingDown = false;
   bool m_quit = false;
-  bool m_warnedSipEncryption = false;
+  bool m_tlsTrustSet = false;
   bool m_soundCard = false;
   long m_baselineRssKb = 0;  // after the first call
   long m_recycleKb = 8192;   // growth that makes an idle engine hand over to a fresh one

@@ -143,6 +143,8 @@ class EngineCallTest : public testing::Test {
  protected:
   static constexpr int kEchoSeconds = 2;
 
+  explicit EngineCallTest(Sandbox::Tls tls = Sandbox::Tls::Off) : m_sandbox(tls) {}
+
   void SetUp() override {
     // The engine this process starts sends this instead of its own tone.
     const std::string playFile = m_sandbox.folder().file("tone-then-silence.wav");
@@ -172,9 +174,11 @@ class EngineCallTest : public testing::Test {
     return session;
   }
 
-  // Signs in as 1001 and calls the demo peer; the call's id once connected, -1 otherwise.
-  int callDemoPeer(SessionData& session) {
-    session = signIn(QStringLiteral("1001"), QStringLiteral("demo1001"));
+  // Signs in (as 1001 unless told) and calls the demo peer; the call's id
+  // once connected, -1 otherwise.
+  int callDemoPeer(SessionData& session, const QString& userName = QStringLiteral("1001"),
+                   const QString& password = QStringLiteral("demo1001")) {
+    session = signIn(userName, password);
     if (session.accountId < 0) return -1;
     if (!waitUntil([this] { return m_sink.registration == 200; }, 10s)) {
       ADD_FAILURE() << "registration status " << m_sink.registration << "\n"
@@ -295,6 +299,25 @@ TEST_F(EngineCallTest, DemoPeerPlaysBackWhatTheCallerSaid) {
     EXPECT_NEAR(loudSeconds(recording, expected.from, expected.to), expected.seconds, 0.2)
         << expected.what << " between " << expected.from << " and " << expected.to << " s\n"
         << m_peer.log();
+}
+
+class EngineTlsCallTest : public EngineCallTest {
+ protected:
+  EngineTlsCallTest() : EngineCallTest(Sandbox::Tls::On) {}
+};
+
+// With encryption provisioned, the program's own start-up signs 1004 in over
+// TLS (the SIP server takes 1004 only over TLS), with the server's
+// certificate verified against the sandbox's CA, and calls the demo peer
+// with SRTP (mandatory).
+TEST_F(EngineTlsCallTest, EncryptedSignInRegistersOverTlsAndCalls) {
+  SessionData session;
+  const int callId = callDemoPeer(session, QStringLiteral("1004"), QStringLiteral("demo1004"));
+  ASSERT_GE(callId, 0);
+  EXPECT_TRUE(session.provisioning.vpnOn);
+  EXPECT_EQ(session.provisioning.proxyAddress,
+            QStringLiteral("127.0.0.1:%1").arg(m_sandbox.sipTlsPort()));
+  hangUp(callId);
 }
 
 }  // namespace

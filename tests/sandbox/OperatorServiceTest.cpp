@@ -152,10 +152,13 @@ TEST_F(OperatorServiceTest, ConfigurationReplyReadsOnBothPathsOfTheSoftphone) {
   }
 }
 
-TEST(OperatorEncryptionSwitchTest, VpnOnProvisionsTheOldKey) {
+// The old key switches SIP and RTP encryption on, and SIP goes to the TLS
+// listener.
+TEST(OperatorEncryptionSwitchTest, VpnOnProvisionsTheOldKeyAndTheTlsListener) {
   TempFolder folder;
   OperatorSettings settings = testOperatorSettings(folder, kSipPort);
   settings.vpn = true;
+  settings.sipTlsPort = kSipPort + 1;
   OperatorServer server(settings);
   std::optional<ProvisioningResult> result =
       SoftphoneClient(server.provisioningPort(), server.webPort()).configuration();
@@ -163,6 +166,9 @@ TEST(OperatorEncryptionSwitchTest, VpnOnProvisionsTheOldKey) {
   EncryptionPlan plan = planEncryption(*result);
   EXPECT_EQ(plan.scheme, EncryptionScheme::OldKey);
   EXPECT_EQ(plan.oldKey, QByteArray("sandbox"));
+  const QString tls = QStringLiteral("127.0.0.1:%1").arg(kSipPort + 1);
+  EXPECT_EQ(result->proxyAddress, tls);
+  EXPECT_EQ(result->registrar, tls);
 }
 
 TEST_F(OperatorServiceTest, BalanceFallsPerStartedMinuteOfAnsweredCallsPlaced) {
@@ -183,9 +189,9 @@ TEST_F(OperatorServiceTest, CreditNeverGoesBelowZero) {
 
 // The program escapes the typed values of its balance request.
 TEST_F(OperatorServiceTest, PasswordWithFormCharactersIsAccepted) {
-  execute("INSERT INTO subscriber (username, password) VALUES ('1004', 'a&b=c %d')");
-  EXPECT_EQ(balance("1004", "a&b=c %d"), QStringLiteral("Balance :10.00 USD"));
-  EXPECT_EQ(balance("1004", "a"), QStringLiteral("Balance:  USD")) << "refused";
+  execute("INSERT INTO subscriber (username, password) VALUES ('1009', 'a&b=c %d')");
+  EXPECT_EQ(balance("1009", "a&b=c %d"), QStringLiteral("Balance :10.00 USD"));
+  EXPECT_EQ(balance("1009", "a"), QStringLiteral("Balance:  USD")) << "refused";
 }
 
 TEST_F(OperatorServiceTest, LastCallsListTheSubscribersCallsNewestFirst) {

@@ -195,16 +195,43 @@ OperatorSettings testOperatorSettings(const TempFolder& folder, int sipPort) {
   return settings;
 }
 
-Sandbox::Sandbox()
+Sandbox::Sandbox(Tls tls)
     : m_databasePath(m_folder.file("operator.db")),
       m_sipPort(freeUdpPort()),
-      m_operator(std::make_unique<OperatorServer>(testOperatorSettings(m_folder, m_sipPort))) {
-  m_kamailio = std::make_unique<ChildProcess>(
-      std::vector<std::string>{kamailioBinary(), "-DD", "-E", "-m", "64", "-M", "8", "-f",
-                               KESTROVIA_KAMAILIO_CFG, "-Y", m_folder.path(), "-w", m_folder.path(),
-                               "-l", "udp:127.0.0.1:" + std::to_string(m_sipPort), "-A",
-                               "DB_URL=\"sqlite:///" + m_databasePath + "\""},
-      m_folder.file("kamailio.log"));
+      m_sipTlsPort(tls == Tls::On ? freeTcpPort() : 0) {
+  OperatorSettings settings = testOperatorSettings(m_folder, m_sipPort);
+  settings.vpn = tls == Tls::On;
+  settings.sipTlsPort = m_sipTlsPort;
+  m_operator = std::make_unique<OperatorServer>(settings);
+  std::vector<std::string> kamailio{kamailioBinary(),
+                                    "-DD",
+                                    "-E",
+                                    "-m",
+                                    "64",
+                                    "-M",
+                                    "8",
+                                    "-f",
+                                    KESTROVIA_KAMAILIO_CFG,
+                                    "-Y",
+                                    m_folder.path(),
+                                    "-w",
+                                    m_folder.path(),
+                                    "-l",
+                                    "udp:127.0.0.1:" + std::to_string(m_sipPort),
+                                    "-A",
+                                    "DB_URL=\"sqlite:///" + m_databasePath + "\""};
+  if (tls == Tls::On) {
+    const std::string certificates = m_folder.file("tls");
+    ChildProcess make({KESTROVIA_TLS_CERTIFICATES_SCRIPT, certificates},
+                      m_folder.file("openssl.log"));
+    if (!waitUntil([&make] { return !make.running(); }, std::chrono::seconds(15)) ||
+        make.exitCode() != 0)
+      throw std::runtime_error("no TLS certificates:\n" + make.log());
+    setenv("KESTROVIA_SIP_CA_FILE", (certificates + "/ca.pem").c_str(), 1);
+    kamailio.insert(kamailio.end(), {"-l", "tls:127.0.0.1:" + std::to_string(m_sipTlsPort), "-A",
+                                     "TLS_CONFIG=\"" + certificates + "/tls.cfg\""});
+  }
+  m_kamailio = std::make_unique<ChildProcess>(kamailio, m_folder.file("kamailio.log"));
   bool ready =
       waitUntil([this] { return sipServerAnswers(m_sipPort, 200); }, std::chrono::seconds(15));
   if (!ready) throw std::runtime_error("Kamailio did not answer:\n" + m_kamailio->log());

@@ -72,13 +72,18 @@ RawReply sendRaw(int port, const std::string& request);
 bool sipServerAnswers(int port, int timeoutMs);
 
 // The operator service and Kamailio over one database in a temporary folder.
+// With TLS, also the sandbox's certificates (sandbox/make-tls-certificates),
+// Kamailio's TLS listener and a provisioning reply with encryption on; the
+// engines this process starts afterwards trust the sandbox's CA.
 class Sandbox {
  public:
-  Sandbox();
+  enum class Tls { Off, On };
+  explicit Sandbox(Tls tls = Tls::Off);
   ~Sandbox();
 
   OperatorServer& operatorServer() { return *m_operator; }
   int sipPort() const { return m_sipPort; }
+  int sipTlsPort() const { return m_sipTlsPort; }  // 0 without TLS
   const std::string& databasePath() const { return m_databasePath; }
   std::string kamailioLog() const { return m_kamailio->log(); }
   const TempFolder& folder() const { return m_folder; }
@@ -87,6 +92,7 @@ class Sandbox {
   TempFolder m_folder;
   std::string m_databasePath;
   int m_sipPort = 0;
+  int m_sipTlsPort = 0;
   std::unique_ptr<OperatorServer> m_operator;
   std::unique_ptr<ChildProcess> m_kamailio;
 };

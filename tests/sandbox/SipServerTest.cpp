@@ -54,14 +54,15 @@ TEST_P(SipRegistrationTest, DigestAgainstTheAccountTable) {
 
 void PrintTo(const RegistrationCase& registration, std::ostream* out) { *out << registration.name; }
 
-INSTANTIATE_TEST_SUITE_P(Accounts, SipRegistrationTest,
-                         testing::Values(RegistrationCase{"Subscriber", "1001", "demo1001", 200},
-                                         RegistrationCase{"DemoPeer", "2000", "demo2000", 200},
-                                         RegistrationCase{"WrongPassword", "1001", "demo1002", 401},
-                                         RegistrationCase{"UnknownUser", "4711", "demo1001", 401}),
-                         [](const testing::TestParamInfo<RegistrationCase>& info) {
-                           return info.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Accounts, SipRegistrationTest,
+    testing::Values(RegistrationCase{"Subscriber", "1001", "demo1001", 200},
+                    RegistrationCase{"DemoPeer", "2000", "demo2000", 200},
+                    RegistrationCase{"WrongPassword", "1001", "demo1002", 401},
+                    RegistrationCase{"UnknownUser", "4711", "demo1001", 401},
+                    // Right password, but not over TLS.
+                    RegistrationCase{"TlsOnlyAccountOverUdp", "1004", "demo1004", 403}),
+    [](const testing::TestParamInfo<RegistrationCase>& info) { return info.param.name; });
 
 TEST_F(SipServerTest, AnsweredCallIsRoutedAccountedAndBilled) {
   SipUserAgent caller("1001", "demo1001", m_sandbox.sipPort());

@@ -19,6 +19,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "support/WavFiles.h"
+
 extern char** environ;
 
 namespace siptest {
@@ -61,20 +63,34 @@ int run(const std::vector<std::string>& args) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// A port of 127.0.0.1 that nothing of `type` is bound to (0: ask the kernel for one).
+int freePort(int type, int port = 0) {
+  const int s = ::socket(AF_INET, type, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_port = htons(static_cast<std::uint16_t>(port));
+  const bool bound = ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+  socklen_t length = sizeof a;
+  ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &length);
+  ::close(s);
+  return bound ? ntohs(a.sin_port) : -1;
+}
+
 }  // namespace
 
 int freeUdpPort() {
   for (;;) {
-    const int s = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t length = sizeof a;
-    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &length);
-    ::close(s);
-    const int port = ntohs(a.sin_port);
+    const int port = freePort(SOCK_DGRAM);
     if (port != 5060 && port > 1024) return port;
+  }
+}
+
+// Free for UDP and TCP both.
+static int freeUdpAndTcpPort() {
+  for (;;) {
+    const int port = freeUdpPort();
+    if (freePort(SOCK_STREAM, port) == port) return port;
   }
 }
 
@@ -84,9 +100,53 @@ std::string makeTempDir(const char* prefix) {
   return pattern;
 }
 
+// ---------------------------------------------------------------- TestCa
+
+// openssl, its chatter on standard error dropped.
+void openssl(std::vector<std::string> args, const std::string& what) {
+  args.insert(args.begin(), "openssl");
+  const int quiet = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  const pid_t pid = spawn(args, -1, -1, quiet, false);
+  ::close(quiet);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) fail("openssl could not make " + what);
+}
+
+TestCa::TestCa(const std::string& dir, const std::string& name)
+    : m_dir(dir), m_file(dir + "/ca.pem"), m_key(dir + "/ca.key") {
+  openssl({"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
+           "-days", "30", "-subj", "/CN=" + name, "-addext", "basicConstraints=critical,CA:TRUE",
+           "-addext", "keyUsage=critical,keyCertSign,cRLSign", "-keyout", m_key, "-out", m_file},
+          "the CA " + name);
+}
+
+ServerCertificate TestCa::issue(const std::string& host) const {
+  const std::string base = m_dir + "/" + host;
+  in_addr address{};
+  const bool ip = ::inet_pton(AF_INET, host.c_str(), &address) == 1;
+  std::ofstream(base + ".ext") << "basicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n"
+                               << "subjectAltName=DNS:" << host << (ip ? ",IP:" + host : "")
+                               << "\n";
+  openssl({"req", "-new", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
+           "-subj", "/CN=" + host, "-keyout", base + ".key", "-out", base + ".csr"},
+          "a key for " + host);
+  openssl({"x509", "-req", "-in", base + ".csr", "-CA", m_file, "-CAkey", m_key, "-CAcreateserial",
+           "-days", "30", "-extfile", base + ".ext", "-out", base + ".pem"},
+          "a certificate for " + host);
+  return {base + ".pem", base + ".key"};
+}
+
 // ---------------------------------------------------------------- Kamailio
 
-Kamailio::Kamailio() {
+void Kamailio::useCertificate(const ServerCertificate& tls) {
+  m_tls = tls;
+  restart();
+}
+
+Kamailio::Kamailio() : Kamailio(ServerCertificate{}) {}
+
+Kamailio::Kamailio(const ServerCertificate& tls) : m_tls(tls) {
   m_dir = makeTempDir("kestrovia-kamailio");
   const std::string db = m_dir + "/subscribers.db";
   const std::string sql = m_dir + "/setup.sql";
@@ -105,8 +165,7 @@ Kamailio::Kamailio() {
   start();
 }
 
-void Kamailio::start() {
-  m_port = freeUdpPort();
+std::string Kamailio::writeConfig() {
   std::ifstream in(KESTROVIA_KAMAILIO_CFG_IN);
   std::stringstream text;
   text << in.rdbuf();
@@ -117,8 +176,22 @@ void Kamailio::start() {
   };
   replace("@PORT@", std::to_string(m_port));
   replace("@DB@", m_dir + "/subscribers.db");
+  replace("@TLS_CFG@", m_dir + "/tls.cfg");
+  if (!m_tls.certificate.empty()) {
+    cfg = "#!define WITH_TLS\n" + cfg;
+    std::ofstream(m_dir + "/tls.cfg")
+        << "[server:default]\nmethod = TLSv1.2+\nverify_certificate = no\n"
+        << "require_certificate = no\ncertificate = " << m_tls.certificate
+        << "\nprivate_key = " << m_tls.privateKey << "\n";
+  }
   const std::string cfgPath = m_dir + "/kamailio.cfg";
   std::ofstream(cfgPath) << cfg;
+  return cfgPath;
+}
+
+void Kamailio::start() {
+  m_port = m_tls.certificate.empty() ? freeUdpPort() : freeUdpAndTcpPort();
+  const std::string cfgPath = writeConfig();
   const int log =
       ::open((m_dir + "/kamailio.log").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
   // setpriv: Kamailio dies with this process even when it is killed.
@@ -307,6 +380,19 @@ int Engine::signIn(const Kamailio& server, const std::string& user, int sprt,
                              600, 3, 0);
 }
 
+int Engine::signInSecure(const Kamailio& server, const std::string& user) {
+  dll_init(20, 0);
+  // The start-up's sequence for provisioning with vpn on and newkey off.
+  dll_setRTPEncryptionConfiguration(0, 0, 0, 0, 0, 0, 0);
+  dll_setSIPEncryptionConfiguration2(1, "key");
+  dll_setRTPEncryptionConfiguration2(1, "key");
+  const std::string uri = server.uri(user);
+  const std::string proxy = "sip:" + server.host();
+  const std::string pw = user + "-pw";
+  return dll_registerAccount(uri.c_str(), uri.c_str(), "*", user.c_str(), pw.c_str(), proxy.c_str(),
+                             1, 600, 3, 0);
+}
+
 // ---------------------------------------------------------------- Peer
 
 Peer::Peer(const Kamailio& server, const std::string& user, std::vector<std::string> extra) {
@@ -354,6 +440,72 @@ void Peer::command(const std::string& line) {
 Peer::~Peer() {
   command("quit");
   ::close(m_in);
+  bool ended = false;
+  for (int i = 0; i < 300 && !ended; ++i) {
+    ended = ::waitpid(m_pid, nullptr, WNOHANG) == m_pid;
+    if (!ended) std::this_thread::sleep_for(10ms);
+  }
+  if (!ended) {
+    ::kill(m_pid, SIGKILL);
+    ::waitpid(m_pid, nullptr, 0);
+  }
+  if (m_reader.joinable()) m_reader.join();
+  ::close(m_out);
+  run({"rm", "-rf", m_dir});
+}
+
+// ---------------------------------------------------------------- SecureBaresip
+
+SecureBaresip::SecureBaresip(const Kamailio& server, const std::string& user, const TestCa& ca) {
+  m_dir = makeTempDir("kestrovia-baresip");
+  // Kamailio reaches it over a TLS connection of its own: baresip serves a
+  // certificate (with its key, in one file).
+  const ServerCertificate own = ca.issue("127.0.0.1");
+  {
+    std::ofstream both(m_dir + "/certificate.pem");
+    both << std::ifstream(own.certificate).rdbuf() << std::ifstream(own.privateKey).rdbuf();
+  }
+  // It hangs up when the file ends.
+  wavfiles::writeMono(m_dir + "/tone.wav", wavfiles::sine(1000, 60));
+  const int sipPort = freeUdpPort();
+  // baresip also listens (TCP, TLS) on the SIP port and the one above it.
+  do m_consPort = freeUdpPort();
+  while (m_consPort == sipPort || m_consPort == sipPort + 1);
+  std::ofstream(m_dir + "/config")
+      << "sip_listen 127.0.0.1:" << sipPort << "\nsip_cafile " << ca.file() << "\nsip_certificate "
+      << m_dir << "/certificate.pem\nnet_interface 127.0.0.1\n"
+      << "audio_source aufile," << m_dir << "/tone.wav\naudio_player aubridge,nil\n"
+      << "audio_alert aubridge,nil\nmodule_path /usr/lib/baresip/modules\n"
+      << "module g711.so\nmodule aufile.so\nmodule aubridge.so\nmodule srtp.so\n"
+      << "module cons.so\nmodule account.so\nmodule menu.so\ncons_listen 127.0.0.1:" << m_consPort
+      << "\n";
+  std::ofstream(m_dir + "/accounts")
+      << "<sip:" << user << "@127.0.0.1;transport=tls>;auth_pass=" << user
+      << "-pw;answermode=auto;mediaenc=srtp-mand;outbound=\"sip:" << server.host()
+      << ";transport=tls\"\n";
+  int out[2];
+  if (::pipe2(out, O_CLOEXEC) != 0) fail("pipe failed");
+  m_pid = spawn({"baresip", "-f", m_dir, "-4"}, -1, out[1], out[1], false);
+  ::close(out[1]);
+  m_out = out[0];
+  m_reader = std::thread([this] {
+    std::string buffer;
+    char chunk[4096];
+    for (ssize_t n; (n = ::read(m_out, chunk, sizeof chunk)) > 0;) {
+      buffer.append(chunk, static_cast<std::size_t>(n));
+      for (auto end = buffer.find_first_of("\r\n"); end != std::string::npos;
+           end = buffer.find_first_of("\r\n")) {
+        if (end > 0) m_events.add(buffer.substr(0, end));
+        buffer.erase(0, end + 1);
+      }
+    }
+  });
+}
+
+void SecureBaresip::command(const std::string& line) { udpExchange(m_consPort, line + "\n", 0ms); }
+
+SecureBaresip::~SecureBaresip() {
+  ::kill(m_pid, SIGTERM);
   bool ended = false;
   for (int i = 0; i < 300 && !ended; ++i) {
     ended = ::waitpid(m_pid, nullptr, WNOHANG) == m_pid;

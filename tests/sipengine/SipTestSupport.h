@@ -23,22 +23,48 @@ using namespace std::chrono_literals;
 int freeUdpPort();
 std::string makeTempDir(const char* prefix);
 
+// A certificate and its private key, PEM files.
+struct ServerCertificate {
+  std::string certificate, privateKey;
+};
+
+// A certificate authority made with openssl in `dir` (ca.pem), which issues
+// server certificates.
+class TestCa {
+ public:
+  TestCa(const std::string& dir, const std::string& name);
+  const std::string& file() const { return m_file; }
+  // For `host` (its CN and subjectAltName, as a name and, for an IPv4
+  // address, as an address).
+  ServerCertificate issue(const std::string& host) const;
+
+ private:
+  std::string m_dir, m_file, m_key;
+};
+
 // Accounts: alice, bob, carol, dave, erin; each password is the user name + "-pw".
+// With a certificate it also listens for TLS on the same port number (TCP),
+// and takes REGISTER only over TLS.
 class Kamailio {
  public:
   Kamailio();
+  explicit Kamailio(const ServerCertificate& tls);
   ~Kamailio();
   int port() const { return m_port; }
   std::string host() const { return "127.0.0.1:" + std::to_string(m_port); }
   std::string uri(const std::string& user) const { return "sip:" + user + "@" + host(); }
   void restart();
+  // Restarts with another TLS certificate (a TLS server only).
+  void useCertificate(const ServerCertificate& tls);
 
  private:
   void start();
   void stop();
+  std::string writeConfig();
   int m_port = 0;
   pid_t m_pid = -1;
   std::string m_dir;
+  ServerCertificate m_tls;  // empty: UDP only
 };
 
 // The events the library reported, in order, as text lines:
@@ -106,6 +132,8 @@ struct Engine {
   // dll_init + registration of `user`; returns the account id.
   int signIn(const Kamailio& server, const std::string& user, int sprt = 0,
              const std::string& password = "");
+  // The same with the SIP and RTP switches on: TLS and SRTP.
+  int signInSecure(const Kamailio& server, const std::string& user);
 
  private:
   Engine();
@@ -124,6 +152,27 @@ class Peer {
  private:
   pid_t m_pid = -1;
   int m_in = -1, m_out = -1;
+  std::thread m_reader;
+  Events m_events;
+  std::string m_dir;
+};
+
+// A baresip child, a phone we did not write: `user` registered over TLS
+// through `server` (trusting `ca`, which also issues its own certificate),
+// mandatory SRTP, answering every call at once and sending a 1000 Hz tone.
+// Its output lines (split at line ends and carriage returns) go to
+// events(); commands ("/dial URI", "/hangup") go over its console port.
+class SecureBaresip {
+ public:
+  SecureBaresip(const Kamailio& server, const std::string& user, const TestCa& ca);
+  ~SecureBaresip();
+  Events& events() { return m_events; }
+  void command(const std::string& line);
+
+ private:
+  pid_t m_pid = -1;
+  int m_out = -1;
+  int m_consPort = 0;
   std::thread m_reader;
   Events m_events;
   std::string m_dir;
