@@ -56,6 +56,16 @@ pid_t spawn(const std::vector<std::string>& args, int stdinFd, int stdoutFd, int
   return pid;
 }
 
+// A child asked to end gets three seconds before it is killed.
+void reapWithin3Seconds(pid_t pid) {
+  for (int i = 0; i < 300; ++i) {
+    if (::waitpid(pid, nullptr, WNOHANG) == pid) return;
+    std::this_thread::sleep_for(10ms);
+  }
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, nullptr, 0);
+}
+
 int run(const std::vector<std::string>& args) {
   const pid_t pid = spawn(args, -1, -1, -1, false);
   int status = 0;
@@ -440,15 +450,7 @@ void Peer::command(const std::string& line) {
 Peer::~Peer() {
   command("quit");
   ::close(m_in);
-  bool ended = false;
-  for (int i = 0; i < 300 && !ended; ++i) {
-    ended = ::waitpid(m_pid, nullptr, WNOHANG) == m_pid;
-    if (!ended) std::this_thread::sleep_for(10ms);
-  }
-  if (!ended) {
-    ::kill(m_pid, SIGKILL);
-    ::waitpid(m_pid, nullptr, 0);
-  }
+  reapWithin3Seconds(m_pid);
   if (m_reader.joinable()) m_reader.join();
   ::close(m_out);
   run({"rm", "-rf", m_dir});
@@ -506,15 +508,7 @@ void SecureBaresip::command(const std::string& line) { udpExchange(m_consPort, l
 
 SecureBaresip::~SecureBaresip() {
   ::kill(m_pid, SIGTERM);
-  bool ended = false;
-  for (int i = 0; i < 300 && !ended; ++i) {
-    ended = ::waitpid(m_pid, nullptr, WNOHANG) == m_pid;
-    if (!ended) std::this_thread::sleep_for(10ms);
-  }
-  if (!ended) {
-    ::kill(m_pid, SIGKILL);
-    ::waitpid(m_pid, nullptr, 0);
-  }
+  reapWithin3Seconds(m_pid);
   if (m_reader.joinable()) m_reader.join();
   ::close(m_out);
   run({"rm", "-rf", m_dir});
