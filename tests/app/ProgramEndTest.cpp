@@ -49,41 +49,56 @@ bool engineLoaded(qint64 pid) {
   return fileBytes(QStringLiteral("/proc/%1/maps").arg(pid)).contains("Kestrovia.so");
 }
 
-TEST(ProgramEnd, SigtermSavesThroughTheOrderlyPathAndKeepsAnUnreadableBook) {
+// The program over the fake engine in a folder of its own, with the data
+// files the test puts there.
+class ProgramEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(QDir().mkpath(data) && QDir().mkpath(work));
+    ASSERT_TRUE(QFile::link(QString::fromUtf8(FakeEngineControl::libraryPath()),
+                            work + QStringLiteral("/Kestrovia.so")));
+    // No ALSA configuration: the main window's start always stops at "Sound
+    // Card Not Detected", so the window is up whenever the signal comes.
+    writeFile(home.filePath(QStringLiteral("alsa.conf")), QByteArray());
+  }
+  // Starts the program and waits until it has loaded the engine and had
+  // the time to open its first window.
+  void start() {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+    environment.insert(QStringLiteral("ALSA_CONFIG_PATH"),
+                       home.filePath(QStringLiteral("alsa.conf")));
+    program.setProcessEnvironment(environment);
+    program.setWorkingDirectory(work);
+    program.start(QStringLiteral(KESTROVIA_PROGRAM), {});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    for (int i = 0; i < 200 && !engineLoaded(program.processId()); ++i) QThread::msleep(50);
+    ASSERT_TRUE(engineLoaded(program.processId()));
+    QThread::msleep(3000);
+    ASSERT_EQ(program.state(), QProcess::Running);
+  }
+  void endsNormallyOn(int signalNumber) {
+    ::kill(static_cast<pid_t>(program.processId()), signalNumber);
+    ASSERT_TRUE(program.waitForFinished(20000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+  }
+
   QTemporaryDir home;
   const QString data = home.filePath(QStringLiteral("data/Kestrovia"));
   const QString work = home.filePath(QStringLiteral("work"));
-  ASSERT_TRUE(QDir().mkpath(data) && QDir().mkpath(work));
-  ASSERT_TRUE(QFile::link(QString::fromUtf8(FakeEngineControl::libraryPath()),
-                          work + QStringLiteral("/Kestrovia.so")));
+  QProcess program;
+};
+
+TEST_F(ProgramEnd, SigtermSavesThroughTheOrderlyPathAndKeepsAnUnreadableBook) {
   const SavedLogin saved{1, QString(), QStringLiteral("bob"), QStringLiteral("pw")};
   writeFile(data + QStringLiteral("/account_Kestrovia.bin"), savedlogin::encode(saved));
   writeFile(data + QStringLiteral("/contact_Kestrovia.bin"), contactFileCutShort());
   writeFile(data + QStringLiteral("/CallLog_Kestrovia.bin"), oldCallLog());
-  // No ALSA configuration: the main window's start always stops at "Sound
-  // Card Not Detected", so the window is up whenever the signal comes.
-  writeFile(home.filePath(QStringLiteral("alsa.conf")), QByteArray());
-
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-  environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-  environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
-  environment.insert(QStringLiteral("ALSA_CONFIG_PATH"),
-                     home.filePath(QStringLiteral("alsa.conf")));
-  QProcess program;
-  program.setProcessEnvironment(environment);
-  program.setWorkingDirectory(work);
-  program.start(QStringLiteral(KESTROVIA_PROGRAM), {});
-  ASSERT_TRUE(program.waitForStarted(10000));
-  for (int i = 0; i < 200 && !engineLoaded(program.processId()); ++i) QThread::msleep(50);
-  ASSERT_TRUE(engineLoaded(program.processId()));
-  QThread::msleep(3000);  // the main window's construction and its contact load
-  ASSERT_EQ(program.state(), QProcess::Running);
-
-  ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
-  ASSERT_TRUE(program.waitForFinished(20000));
-  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(program.exitCode(), 0);
+  start();
+  endsNormallyOn(SIGTERM);
 
   EXPECT_EQ(fileBytes(data + QStringLiteral("/CallLog_Kestrovia.bin")),
             QByteArray::fromHex("000000000000000000000000"))
@@ -92,6 +107,12 @@ TEST(ProgramEnd, SigtermSavesThroughTheOrderlyPathAndKeepsAnUnreadableBook) {
   EXPECT_FALSE(QFile::exists(data + QStringLiteral("/contact_Kestrovia.bin.unreadable")));
   EXPECT_EQ(savedlogin::read(data + QStringLiteral("/account_Kestrovia.bin")), saved)
       << "the saved sign-in was not refused: it keeps its flag";
+}
+
+// The sign-in window of a first start, ended by a closed terminal.
+TEST_F(ProgramEnd, SighupDuringTheSignInWindowEndsTheProgramNormally) {
+  start();
+  endsNormallyOn(SIGHUP);
 }
 
 }  // namespace
