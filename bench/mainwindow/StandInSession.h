@@ -28,6 +28,7 @@ class StandInSession : public MainWindowSession {
   bool reSignInFailed() const override { return false; }
   void runReSignInWindow() override {}
   void saveOnQuit() override {}
+  void saveStores() override {}
   ApplicationSettings storedSettings() const override { return {}; }
   void keepAutostart() override {}
   void runSettingsWindow() override {}

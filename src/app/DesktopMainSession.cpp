@@ -1,10 +1,11 @@
 #include "app/DesktopMainSession.h"
 
+#include <cstdio>
+
 #include "app/PhoneSession.h"
 #include "calls/CallControl.h"
 #include "calls/CallView.h"
 #include "engine/EngineLibrary.h"
-#include "platform/DataFile.h"
 #include "platform/DataFolder.h"
 #include "signin/AccountTable.h"
 #include "web/BalanceQuery.h"
@@ -60,6 +61,7 @@ bool DesktopMainSession::hasDefaultAccount() const { return m_accounts.defaultIn
 void DesktopMainSession::resetCallDisplay() { m_phone.resetCallDisplay(); }
 
 bool DesktopMainSession::startEngine() {
+  if (m_phone.ending()) return true;
   m_phone.registrationState().mainWindowInitialised = true;
   return !m_phone.startEngine() || m_phone.endRequested();
 }
@@ -176,6 +178,7 @@ void DesktopMainSession::setCallHistory(ServerRecords records, CallsKeptSetting 
 void DesktopMainSession::logEndedCall(const LineRecord& ended) {
   const QString callsKept = m_callsKept ? m_callsKept() : QString();
   m_recent.log().LogEndedCall(ended, m_services.clock.now(), callsKept);
+  m_stores.changed();
   if (m_redrawRecentCalls) m_redrawRecentCalls();
 }
 
@@ -211,20 +214,25 @@ bool DesktopMainSession::confirm(const QString& question) {
 
 // A missing or unreadable file is an empty book, without a message.
 void DesktopMainSession::loadContacts() {
-  const auto bytes = datafile::read(datafolder::filePath(datafolder::kContactFile));
-  m_contacts.contacts().load(bytes.value_or(QByteArray()));
+  m_stores.loadContacts();
   m_contacts.showAll();
+}
+
+void DesktopMainSession::contactsChanged() { m_stores.changed(); }
+
+void DesktopMainSession::tell(const QString& text) {
+  if (!m_tellQuietly) return m_services.messages.show(text);
+  std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
 }
 
 // Contacts first, then the call log (which nothing reads back: it is
 // written for the record), each into the file the installer step made.
 void DesktopMainSession::saveOnQuit() {
-  datafile::replaceExisting(datafolder::filePath(datafolder::kContactFile),
-                            m_contacts.contacts().fileBytes());
-  datafile::replaceExisting(datafolder::filePath(datafolder::kCallLogFile),
-                            m_recent.log().fileBytes());
+  m_stores.saveNow();
   savedlogin::write(datafolder::filePath(datafolder::kAccountFile), m_phone.data().login);
 }
+
+void DesktopMainSession::saveStores() { m_stores.saveNow(); }
 
 ApplicationSettings DesktopMainSession::storedSettings() const {
   return ApplicationSettings::load({});
@@ -249,5 +257,6 @@ void DesktopMainSession::runCallLogWindow() {
 void DesktopMainSession::trimCallLog(const QString& callsKept) {
   for (CallType type : {CallType::Dialled, CallType::Received, CallType::Missed})
     m_recent.log().LogCall(CallLog::kAdjust, QString(), type, m_services.clock.now(), callsKept);
+  m_stores.changed();
   if (m_redrawRecentCalls) m_redrawRecentCalls();
 }

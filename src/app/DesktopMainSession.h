@@ -4,6 +4,7 @@
 #include <memory>
 #include <span>
 
+#include "app/SessionStores.h"
 #include "calls/CallEndHooks.h"
 #include "contacts/ContactsPanel.h"
 #include "history/RecentCalls.h"
@@ -50,6 +51,9 @@ class DesktopMainSession : public MainWindowSession, private CallEndHooks, priva
   // The contact book, read from its file once the main window exists.
   ContactsPanel& contacts() { return m_contacts; }
   void loadContacts();
+  // The program is being ended from outside: what saving would tell the
+  // user goes to the standard error instead of a message box.
+  void tellWithoutMessages() { m_tellQuietly = true; }
 
   bool isRegistered() const override;
   void setRegistered(bool registered) override;
@@ -73,6 +77,7 @@ class DesktopMainSession : public MainWindowSession, private CallEndHooks, priva
   bool reSignInFailed() const override;
   void runReSignInWindow() override;
   void saveOnQuit() override;
+  void saveStores() override;
   ApplicationSettings storedSettings() const override;
   void keepAutostart() override;
   void runSettingsWindow() override;
@@ -98,6 +103,8 @@ class DesktopMainSession : public MainWindowSession, private CallEndHooks, priva
   void showMessage(const QString& text) override;
   void showNumber(const QString& text) override;
   bool confirm(const QString& question) override;
+  void contactsChanged() override;
+  void tell(const QString& text);
 
   PhoneSession& m_phone;
   EngineLibrary& m_engine;
@@ -110,6 +117,9 @@ class DesktopMainSession : public MainWindowSession, private CallEndHooks, priva
   CallView* m_callView = nullptr;
   RecentCalls m_recent{*this};
   ContactsPanel m_contacts{*this};
+  bool m_tellQuietly = false;
+  SessionStores m_stores{m_contacts.contacts(), m_recent.log(),
+                         [this](const QString& text) { tell(text); }};
   ServerRecords m_serverRecords;
   CallsKeptSetting m_callsKept;
   std::function<void()> m_redrawRecentCalls;

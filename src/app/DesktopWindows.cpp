@@ -1,5 +1,8 @@
 #include "app/DesktopWindows.h"
 
+#include <QApplication>
+#include <QDialog>
+
 #include "Deployment.h"
 #include "app/DesktopMainSession.h"
 #include "audio/AlsaMixerVolume.h"
@@ -48,6 +51,7 @@ SignInServices DesktopWindows::signInServices() {
 }
 
 std::optional<SignInHandoff> DesktopWindows::runSignIn(const QString& initialUserName) {
+  if (m_terminating) return std::nullopt;
   CMainLogin window(signInServices(), nullptr);
   m_session.setActiveSignIn(&window.controller());
   window.controller().open(SavedLogin{0, QString(), initialUserName, QString()});
@@ -60,6 +64,7 @@ std::optional<SignInHandoff> DesktopWindows::runSignIn(const QString& initialUse
 }
 
 void DesktopWindows::runMainWindow(const MainWindowStart& start) {
+  if (m_terminating) return;
   m_session.adopt(start);
   AlsaSoundCardProbe soundCard;
   DesktopMainSession session(
@@ -96,7 +101,35 @@ void DesktopWindows::runMainWindow(const MainWindowStart& start) {
   m_recentCalls = nullptr;
 }
 
+void DesktopWindows::terminate() {
+  if (m_terminating) return;
+  m_terminating = true;
+  m_session.endSession();
+  if (m_mainSession) m_mainSession->tellWithoutMessages();
+  if (m_window) m_window->endSession();
+  closeModalWindows();
+}
+
+// Message boxes, the sign-in window and the side windows' dialogs run their
+// own loops; each must end before the main window's can.
+void DesktopWindows::closeModalWindows() {
+  constexpr int kMaxNested = 32;
+  for (int round = 0; round < kMaxNested; ++round) {
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+      popup->close();
+      continue;
+    }
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) return;
+    if (auto* dialog = qobject_cast<QDialog*>(modal))
+      dialog->reject();
+    else
+      modal->close();
+  }
+}
+
 bool DesktopWindows::runReSignIn() {
+  if (m_terminating) return false;
   CMainLogin window(signInServices(), this);
   m_session.setActiveSignIn(&window.controller());
   window.controller().open(m_session.data().login);

@@ -35,9 +35,14 @@ class DesktopWindows : public StartupWindows,
   ~DesktopWindows() override;
   std::optional<SignInHandoff> runSignIn(const QString& initialUserName) override;
   void runMainWindow(const MainWindowStart& start) override;
+  // The program is ended from outside (a signal): the main window ends as
+  // on a confirmed quit, saving everything, whatever window is open over
+  // it, and no window opens after that.
+  void terminate();
 
  private:
   bool runReSignIn();
+  static void closeModalWindows();
   void fetchCallRecords();
   SignInServices signInServices();
 
@@ -86,4 +91,5 @@ class DesktopWindows : public StartupWindows,
   CZEPSoftPhoneDlg* m_window = nullptr;
   std::function<void()> m_recentCalls;  // rebuilds the recent calls panel
   DesktopMainSession* m_mainSession = nullptr;
+  bool m_terminating = false;
 };

@@ -44,9 +44,13 @@ bool PhoneSession::startEngine() {
 bool PhoneSession::confirmSavedSignIn() {
   // Returns as soon as the 200 arrives; a refusal ends the wait too, as it
   // closes the window.
-  eventwait::waitFor(kSavedSignInConfirmationMs,
-                     [this] { return m_state.savedLoginConfirmed.load() || m_endRequested; });
+  eventwait::waitFor(kSavedSignInConfirmationMs, [this] {
+    return m_state.savedLoginConfirmed.load() || m_endRequested || m_ending;
+  });
   if (m_state.savedLoginConfirmed) return true;
+  // Ended from outside before the answer came: the saved sign-in was not
+  // refused, so it keeps its flag.
+  if (m_ending) return false;
   SavedLogin unconfirmed = m_data.login;
   unconfirmed.savePassword = 0;
   savedlogin::write(datafolder::filePath(datafolder::kAccountFile), unconfirmed);
@@ -61,7 +65,7 @@ void PhoneSession::applyRegistration(const RegistrationOutcome& outcome) {
     case RegistrationEffect::EndProgram:
       if (m_endRequested) break;
       m_endRequested = true;
-      m_services.messages.show(outcome.text);
+      if (!m_ending) m_services.messages.show(outcome.text);
       m_view.closeMainWindow();
       break;
     case RegistrationEffect::ReSignInRefused:

@@ -50,6 +50,10 @@ class PhoneSession : public EngineEventHandler {
   const SessionData& data() const { return m_data; }
   const QString& lastIncomingUri() const { return m_lastIncomingUri; }
   bool endRequested() const { return m_endRequested; }
+  // The program is being ended from outside (a signal): waits stop, and
+  // nothing more is started, shown or recorded about the sign-in.
+  void endSession() { m_ending = true; }
+  bool ending() const { return m_ending; }
 
   // EngineEventHandler
   void applyRegistration(const RegistrationOutcome& outcome) override;
@@ -69,6 +73,7 @@ class PhoneSession : public EngineEventHandler {
   EngineStarter m_starter;
   EngineEventQueue m_events;
   bool m_endRequested = false;
+  bool m_ending = false;
   QString m_lastIncomingUri;
   SignInController* m_activeSignIn = nullptr;
   CallControl* m_calls = nullptr;

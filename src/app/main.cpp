@@ -5,6 +5,7 @@
 #include "app/Startup.h"
 #include "engine/EngineLibrary.h"
 #include "platform/DataFolder.h"
+#include "platform/TerminationSignals.h"
 #include "platform/desktop/DesktopShellService.h"
 #include "platform/desktop/QtMessageBoxService.h"
 #include "platform/desktop/QtNetworkFacts.h"
@@ -29,6 +30,7 @@ int main(int argc, char* argv[]) {
   const QString engineLibrary = datafolder::workingFile(QStringLiteral("Kestrovia.so"));
   EngineLibrary engine;
   DesktopWindows windows(services, engine, engineLibrary);
+  TerminationSignals termination([&windows](int) { windows.terminate(); });
   Startup startup(services, engine, windows);
   startup.run({QStringLiteral("Kestrovia 1.0.7"), engineLibrary});
   return 0;

@@ -2,18 +2,21 @@
 
 #include "platform/Archive.h"
 
-void ContactList::load(const QByteArray& fileBytes) {
+bool ContactList::load(const QByteArray& fileBytes) {
   m_contacts.clear();
+  ++m_revision;
+  if (fileBytes.isEmpty()) return true;
   ArchiveReader archive(fileBytes);
   int32_t count = 0;
-  if (!archive.readInt32(count)) return;
+  if (!archive.readInt32(count) || count < 0) return false;
   for (int32_t index = 0; index < count && index < kMaxContacts; ++index) {
     ContactRecord contact;
     for (int field = 0; field < ContactRecord::kStoredFields; ++field)
       archive.readString(contact.fields[field]);
-    if (!archive.ok() || contact.name().isEmpty()) return;
+    if (!archive.ok() || contact.name().isEmpty()) return false;
     m_contacts.push_back(std::move(contact));
   }
+  return count <= kMaxContacts;
 }
 
 QByteArray ContactList::fileBytes() const {
@@ -39,6 +42,7 @@ const ContactRecord* ContactList::firstNamed(const QString& name) const {
 bool ContactList::append(const ContactRecord& contact) {
   if (count() >= kMaxContacts || contact.name().isEmpty()) return false;
   m_contacts.push_back(contact);
+  ++m_revision;
   return true;
 }
 
@@ -46,6 +50,7 @@ bool ContactList::replace(const QString& name, const ContactRecord& contact) {
   const auto index = findByName(name);
   if (!index || contact.name().isEmpty()) return false;
   m_contacts[*index] = contact;
+  ++m_revision;
   return true;
 }
 
@@ -53,5 +58,6 @@ bool ContactList::remove(const QString& name) {
   const auto index = findByName(name);
   if (!index) return false;
   m_contacts.erase(m_contacts.begin() + *index);
+  ++m_revision;
   return true;
 }

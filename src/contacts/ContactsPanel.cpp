@@ -55,6 +55,7 @@ std::optional<int> ContactsPanel::OnDelete(const std::optional<int>& selectedIte
                       QStringLiteral("' from Contact list ?")))
     return selectedItem;
   m_contacts.remove(name);
+  m_host.contactsChanged();
   m_items.erase(m_items.begin() + *selectedItem);
   if (*selectedItem == 0) return std::nullopt;
   return *selectedItem - 1;
@@ -66,6 +67,7 @@ ContactsPanel::Outcome ContactsPanel::addContact(const ContactRecord& contact) {
     return Outcome::Refused;
   }
   insertSorted({contact.name(), contact.shortHoverText()});
+  m_host.contactsChanged();
   return Outcome::Done;
 }
 
@@ -79,5 +81,5 @@ void ContactsPanel::editContact(const QString& oldName, const ContactRecord& con
   } else if (item != m_items.end()) {
     item->hoverText = contact.shortHoverText();
   }
-  m_contacts.replace(oldName, contact);
+  if (m_contacts.replace(oldName, contact)) m_host.contactsChanged();
 }

@@ -12,6 +12,8 @@ class ContactsHost : public CallFromListHost {
  public:
   virtual void showNumber(const QString& text) = 0;
   virtual bool confirm(const QString& question) = 0;
+  // The book changed (a contact added, edited or deleted).
+  virtual void contactsChanged() = 0;
 };
 
 // The contacts panel without widgets: the names it lists, sorted, with

@@ -22,6 +22,15 @@ QString queryValue(const QString& text) {
   return escaped;
 }
 
+// The service reads the request's XML by substrings: these characters
+// could end a field early or slip in one of its own.
+bool holdsMarkup(const FriendRecord& form) {
+  for (const QString& field : {form.name, form.nickname, form.pcphone, form.fax, form.speeddial})
+    for (QChar c : field)
+      if (c == u'<' || c == u'>' || c == u'&') return true;
+  return false;
+}
+
 }  // namespace
 
 FriendList::FriendList(QString webServiceUrl, UserName user, MessageBoxService& messages,
@@ -58,8 +67,11 @@ std::optional<std::vector<FriendRecord>> FriendList::parseReply(QString reply) {
   const QString recordEnd = QStringLiteral("</speeddial>");
   for (qsizetype at = reply.indexOf(data); at >= 0 && friends.size() < kMaxFriends;
        at = reply.indexOf(data, at + 1)) {
+    // A reply cut inside a record would give a friend without its seqno,
+    // whom no later update or delete could name.
     const qsizetype end = reply.indexOf(recordEnd, at);
-    const QString record = end < 0 ? reply.mid(at) : reply.mid(at, end + recordEnd.size() - at);
+    if (end < 0) break;
+    const QString record = reply.mid(at, end + recordEnd.size() - at);
     FriendRecord entry{ExtractTag(record, QStringLiteral("name")),
                        ExtractTag(record, QStringLiteral("nickname")),
                        ExtractTag(record, QStringLiteral("pcphone")),
@@ -90,6 +102,7 @@ std::optional<QString> FriendList::validate(const FriendRecord& form,
                                             std::optional<std::size_t> editedRow) const {
   if (form.name.isEmpty() || form.pcphone.isEmpty())
     return QStringLiteral("UserName and PC phone can not be left blank");
+  if (holdsMarkup(form)) return kNoMarkupText;
   if (!text::isDigits(form.pcphone)) return QStringLiteral("PC Phone Should be Numeric");
   if (!text::isDigits(form.speeddial)) return QStringLiteral("Speed Dial Should be Numeric");
   for (std::size_t row = 0; row < m_friends.size() && !form.speeddial.isEmpty(); ++row)

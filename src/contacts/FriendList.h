@@ -7,6 +7,10 @@
 
 class MessageBoxService;
 
+// The form refuses these characters in any field.
+inline const QString kNoMarkupText =
+    QStringLiteral("A friend's details can not contain the characters <, > or &");
+
 // One friend as the operator keeps it; `seqno` is the server's number.
 struct FriendRecord {
   QString name;

@@ -52,8 +52,10 @@ void CallLog::LogCall(const QString& number, const QString& duration, CallType t
                        type == CallType::Missed ? QString() : duration};
     CallTree::insertFirst(items, treeItem(entry, type));
     entries.push_back(std::move(entry));
+    ++m_revision;
   }
   if (!full) return;
+  if (static_cast<int>(entries.size()) > limit) ++m_revision;
   entries.erase(entries.begin(), entries.end() - limit);
   CallTree::keepFirst(items, static_cast<std::size_t>(limit));
 }

@@ -39,6 +39,9 @@ class CallLog {
                     const QString& callsKeptSetting);
 
   const std::vector<CallLogEntry>& entries(CallType type) const;
+  // Counts the changes to the lists, so a saver can tell whether they
+  // changed since it last wrote them.
+  int revision() const { return m_revision; }
   // The saved file: the three counts, then each list's entries (missed
   // calls without a duration).
   QByteArray fileBytes() const;
@@ -57,4 +60,5 @@ class CallLog {
 
   CallTree& m_tree;
   std::array<std::vector<CallLogEntry>, 3> m_lists;
+  int m_revision = 0;
 };

@@ -392,6 +392,10 @@ bool CZEPSoftPhoneDlg::isPopupOpen() const { return m_popups.guardSet(); }
 
 void CZEPSoftPhoneDlg::endWindow() { closeWindow(); }
 
+void CZEPSoftPhoneDlg::endSession() {
+  if (!m_closing) m_quit.endSession();
+}
+
 bool CZEPSoftPhoneDlg::initialise() {
   DialogInitialisation steps(*this, m_session, m_popups, m_soundCard);
   return steps.run(m_settings);
@@ -582,7 +586,9 @@ void CZEPSoftPhoneDlg::removeTrayIcon() {
   m_tray = nullptr;
 }
 
+// Every end of the window passes here, so what changed is saved first.
 void CZEPSoftPhoneDlg::closeWindow() {
+  if (!m_closing) m_session.saveStores();
   m_closing = true;
   hide();
   if (m_loop) m_loop->quit();

@@ -65,6 +65,8 @@ class CZEPSoftPhoneDlg : public QWidget, private MainWindowView, private CallVie
   void setLabelShown(int controlId, bool shown);
   void bringToFront();
   void endWindow();
+  // The program is ended from outside: the quit without its question.
+  void endSession();
   // What call control shows here, and where its timers expire.
   CallView& callView() { return *this; }
   void setCallTimerHandler(std::function<void(int timerId)> handler);

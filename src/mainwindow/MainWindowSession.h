@@ -65,6 +65,9 @@ class MainWindowSession {
 
   // Saves the contacts, the call log and the saved sign-in on the way out.
   virtual void saveOnQuit() = 0;
+  // Saves the contacts and the call log if they changed since they were
+  // last written; every end of the main window runs it.
+  virtual void saveStores() = 0;
 
   // The general settings as saved (defaults when there are none), and the
   // autostart entry kept in place when they ask for it.

@@ -22,6 +22,11 @@ void QuitSequence::confirmAndClose() {
   if (m_popups.confirmQuit()) closingRoutine();
 }
 
+void QuitSequence::endSession() {
+  if (m_session.isRegistered()) m_session.shutdownEngine();
+  closingRoutine();
+}
+
 void QuitSequence::closingRoutine() {
   m_session.saveOnQuit();
   m_view.removeTrayIcon();

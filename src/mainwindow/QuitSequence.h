@@ -17,6 +17,10 @@ class QuitSequence {
   void confirmAndClose();
   // Saves, removes the tray icon and closes the window.
   void closingRoutine();
+  // The session manager ends the program: no question, no refusal during a
+  // call; the engine is shut down and everything saved as on a confirmed
+  // quit.
+  void endSession();
 
  private:
   MainWindowView& m_view;

@@ -133,7 +133,7 @@ bool ArchiveReader::readString(QString& value) {
     }
     value = result;
   } else {
-    value = text::fromAnsi(QByteArray(start, byteCount));
+    value = text::fromWindows1252(QByteArray(start, byteCount));
   }
   m_position += byteCount;
   return true;

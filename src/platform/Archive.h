@@ -10,7 +10,8 @@
 //     (one byte when < 0xFF; FF + 16 bits when < 0xFFFE; FF FFFF + 32 bits),
 //   then the UTF-16LE code units, no terminator.
 // The reader also takes the 8-bit form (the same length prefix without the
-// FE FF wide mark, then single-byte characters in the locale's encoding).
+// FE FF wide mark, then single-byte characters in Windows-1252, the code
+// page older writers used, whatever the locale).
 class ArchiveWriter {
  public:
   void writeInt32(int32_t value);

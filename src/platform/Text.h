@@ -9,6 +9,10 @@ namespace text {
 
 QByteArray toAnsi(const QString& text);
 QString fromAnsi(const QByteArray& bytes);
+// Windows-1252, the code page the archive's 8-bit strings were written in
+// whatever the locale is. The five bytes it leaves undefined map to the
+// control characters of the same value, as Windows maps them.
+QString fromWindows1252(const QByteArray& bytes);
 
 // Only "0" to "9", code unit by code unit; an empty text passes.
 bool isDigits(const QString& text);

@@ -49,6 +49,18 @@ class RecordingBalance : public BalanceView {
   QString balance;
 };
 
+// Ends the main window on a fatal registration result, as the program's
+// own view does once the window exists.
+class WindowClosingView : public NullSessionView {
+ public:
+  void closeMainWindow() override {
+    if (window) window->endWindow();
+    if (afterClose) afterClose();
+  }
+  CZEPSoftPhoneDlg* window = nullptr;
+  std::function<void()> afterClose;
+};
+
 QString labelText(QWidget& window, int id) {
   for (auto* label : window.findChildren<CZEPLabel*>())
     if (label->property("controlId").toInt() == id) return label->text();
@@ -65,7 +77,7 @@ class MainWindowStart : public FakeEngineTest {
 
   FakeServices fakes;
   ScriptedProvisioning provisioning;
-  NullSessionView phoneView;
+  WindowClosingView phoneView;
   PhoneSession phone{engine, fakes.services, provisioning, phoneView};
   RecordingBalance balanceView;
   // Nothing listens on port 1: the balance query fails at once.
@@ -482,6 +494,133 @@ TEST_F(ContactsPanelWindow, DeleteKeyRemovesTheContactAndQuitSavesTheBook) {
   reread.load(*datafile::read(datafolder::filePath(datafolder::kContactFile)));
   ASSERT_EQ(reread.count(), 2);
   EXPECT_EQ(reread.contacts()[0].name(), QStringLiteral("Anna"));
+}
+
+// Every end of the program leaves the contact book and the call log on disk
+// as they are in memory, also before the saving delay has passed.
+class SessionEnd : public ContactsPanelWindow {
+ protected:
+  void SetUp() override {
+    ContactsPanelWindow::SetUp();
+    phoneView.window = &window;
+    phoneView.afterClose = [this] { takeSnapshot(); };
+  }
+  // What is on disk the moment the window ended, before the saving delay
+  // could have passed.
+  void takeSnapshot() {
+    if (!namesAtEnd) namesAtEnd = savedNames();
+    if (!missedAtEnd) missedAtEnd = savedMissedCalls();
+  }
+  // A new contact and a missed call, neither saved yet.
+  void changeBothStores() {
+    ASSERT_EQ(session.contacts().addContact(contactNamed("Bea", "0170444")),
+              ContactsPanel::Outcome::Done);
+    engineReports(55, 2);
+    ASSERT_TRUE(fake.fireIncoming(55, "sip:300@sip.example"));
+    QCoreApplication::processEvents();
+    engineReports(55, 6);
+    ASSERT_EQ(savedNames(), QStringList({"Carl", "Anna", "Andy"})) << "saved before the delay";
+  }
+  static QStringList savedNames() {
+    ContactList saved;
+    saved.load(datafile::read(datafolder::filePath(datafolder::kContactFile)).value_or(""));
+    QStringList names;
+    for (const ContactRecord& record : saved.contacts()) names.append(record.name());
+    return names;
+  }
+  static QStringList savedMissedCalls() {
+    ArchiveReader reader(*datafile::read(datafolder::filePath(datafolder::kCallLogFile)));
+    int32_t dialled = -1, received = -1, missed = -1;
+    reader.readInt32(dialled);
+    reader.readInt32(received);
+    reader.readInt32(missed);
+    QStringList numbers;
+    for (int32_t entry = 0; entry < missed && reader.ok(); ++entry) {
+      QString number, name, date;
+      reader.readString(number);
+      reader.readString(name);
+      reader.readString(date);
+      numbers.append(number);
+    }
+    return numbers;
+  }
+  std::optional<QStringList> namesAtEnd;
+  std::optional<QStringList> missedAtEnd;
+};
+
+struct EndCase {
+  const char* name;
+  std::function<void(SessionEnd&, CZEPSoftPhoneDlg&, FakeEngineControl&)> end;
+};
+
+void PrintTo(const EndCase& end, std::ostream* out) { *out << end.name; }
+
+class SessionEnds : public SessionEnd, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(SessionEnds, SaveTheContactsAndTheCallLogAsTheyAreInMemory) {
+  changeBothStores();
+  GetParam().end(*this, window, fake);
+  takeSnapshot();
+  EXPECT_EQ(namesAtEnd, QStringList({"Carl", "Anna", "Andy", "Bea"}));
+  EXPECT_EQ(missedAtEnd, QStringList{"300"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, SessionEnds,
+    ::testing::Values(EndCase{"RefusedRegistrationAfterStart",
+                              [](SessionEnd&, CZEPSoftPhoneDlg&, FakeEngineControl& fake) {
+                                ASSERT_TRUE(fake.fireRegistration(7, 403));
+                                QCoreApplication::processEvents();
+                              }},
+                      EndCase{"FailedNewSignIn",
+                              [](SessionEnd&, CZEPSoftPhoneDlg& window, FakeEngineControl& fake) {
+                                QTimer::singleShot(100, [&fake] { fake.fireRegistration(7, 408); });
+                                window.onCommand(mainwindow::kAccountLogin);
+                              }},
+                      EndCase{"EndedBySignal",
+                              [](SessionEnd&, CZEPSoftPhoneDlg& window, FakeEngineControl& fake) {
+                                window.endSession();
+                                const auto calls = fake.calls();
+                                EXPECT_NE(std::find(calls.begin(), calls.end(), "dll_shutdown()"),
+                                          calls.end());
+                              }},
+                      EndCase{"ConfirmedQuit",
+                              [](SessionEnd&, CZEPSoftPhoneDlg& window, FakeEngineControl&) {
+                                window.onCommand(mainwindow::kExit);
+                              }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SessionEnd, ChangesAreSavedSoonWithoutAnEnd) {
+  changeBothStores();
+  EXPECT_TRUE(QTest::qWaitFor([] { return savedNames().size() == 4; }, 5000));
+  EXPECT_EQ(savedMissedCalls(), QStringList{"300"});
+}
+
+// A contact file that did not load cleanly: left alone while nothing
+// changes; kept beside the new file, with one message, once something does.
+TEST_F(SessionEnd, UnreadableContactFileIsKeptUntilTheUserChangesTheBook) {
+  const QString path = datafolder::filePath(datafolder::kContactFile);
+  const QByteArray damaged = datafile::read(path)->chopped(5);
+  ASSERT_TRUE(datafile::replaceExisting(path, damaged));
+  session.loadContacts();
+  ASSERT_EQ(session.contacts().contacts().count(), 2);
+
+  session.saveOnQuit();
+  EXPECT_EQ(datafile::read(path), damaged);
+  EXPECT_FALSE(QFile::exists(path + ".unreadable"));
+
+  session.contacts().addContact(contactNamed("Bea", "0170444"));
+  session.saveStores();
+  EXPECT_EQ(datafile::read(path + ".unreadable"), damaged);
+  EXPECT_EQ(savedNames(), QStringList({"Carl", "Anna", "Bea"}));
+  ASSERT_EQ(fakes.messages.shown.size(), 1);
+  EXPECT_TRUE(fakes.messages.shown[0].contains(path + ".unreadable"));
+
+  session.contacts().addContact(contactNamed("Cyd", "0170555"));
+  session.saveStores();
+  EXPECT_EQ(savedNames().size(), 4);
+  EXPECT_EQ(fakes.messages.shown.size(), 1) << "told once";
+  EXPECT_FALSE(QFile::exists(path + ".unreadable.2"));
 }
 
 TEST_F(MainWindowCalls, DoNotDisturbRejectsAnIncomingCall) {

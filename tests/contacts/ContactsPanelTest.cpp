@@ -19,6 +19,7 @@ class RecordingHost : public ContactsHost {
     questions.append(question);
     return answer;
   }
+  void contactsChanged() override { ++changes; }
 
   bool busy = false;
   bool registered = true;
@@ -27,6 +28,7 @@ class RecordingHost : public ContactsHost {
   QStringList dialled;
   QStringList messages;
   QStringList questions;
+  int changes = 0;
 };
 
 class ContactsPanelTest : public ::testing::Test {
@@ -138,6 +140,25 @@ TEST_F(ContactsPanelTest, EditorResultsUpdateTheListAndTheBook) {
   panel.editContact("Anna", contact("Zoe", "7"));
   EXPECT_EQ(names(), QStringList({"Aaron", "Bob", "Zoe"}));
   EXPECT_EQ(panel.contacts().contacts()[0].name(), "Zoe");
+}
+
+// The host saves the book after each change, and only then.
+TEST_F(ContactsPanelTest, EveryChangeOfTheBookIsReported) {
+  add(contact("Anna", "1"));
+  panel.showAll();
+  ASSERT_EQ(panel.addContact(contact("Bob", "2")), ContactsPanel::Outcome::Done);
+  EXPECT_EQ(host.changes, 1);
+  panel.editContact("Bob", contact("Bobby", "2"));
+  EXPECT_EQ(host.changes, 2);
+  panel.editContact("Nobody", contact("Nobody", "2"));
+  EXPECT_EQ(host.changes, 2) << "nothing was there to change";
+  host.answer = false;
+  panel.OnDelete(0);
+  EXPECT_EQ(host.changes, 2) << "a declined delete changes nothing";
+  host.answer = true;
+  panel.OnDelete(0);
+  EXPECT_EQ(host.changes, 3);
+  EXPECT_EQ(panel.contacts().count(), 1);
 }
 
 TEST_F(ContactsPanelTest, NewContactJoinsAFilteredListWhetherOrNotItMatches) {

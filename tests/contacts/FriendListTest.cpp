@@ -51,6 +51,18 @@ TEST_F(FriendListTest, RetrieveReadsEachRecordUpToItsSpeedDial) {
   EXPECT_EQ(friends.friends()[1].fax, "55");
 }
 
+TEST_F(FriendListTest, ReplyCutInsideARecordAddsNoFriendWithoutItsSeqno) {
+  for (const char* tail : {"<data><name>Cy</name><pcphone>3</pcphone><seqno>9</seqno><speed",
+                           "<data><name>Cy</name>", "<data>"}) {
+    replies.push_back(QStringLiteral("<status>true</status><data><name>Anna</name><seqno>7"
+                                     "</seqno><speeddial>1</speeddial></data>") +
+                      QString::fromUtf8(tail));
+    ASSERT_TRUE(friends.Retrieve());
+    ASSERT_EQ(friends.friends().size(), 1u) << tail;
+    EXPECT_EQ(friends.friends()[0].seqno, "7");
+  }
+}
+
 TEST_F(FriendListTest, RetrieveReplacesTheListAndAFailureKeepsIt) {
   loadTwo();
   replies.push_back(
@@ -103,6 +115,8 @@ TEST_F(FriendListTest, UpdateAndDeleteCarryTheSeqnoAndFailuresChangeNothing) {
   EXPECT_EQ(urls.size(), sent) << "a declined delete sends nothing";
 }
 
+constexpr const char* kMarkup = "A friend's details can not contain the characters <, > or &";
+
 struct FormCase {
   const char* name;
   FriendRecord form;
@@ -137,7 +151,12 @@ INSTANTIATE_TEST_SUITE_P(
             "SpeedDialTaken", {"Cy", "", "1", "", "1", ""}, {}, "This Speed Dial already used"},
         FormCase{"OwnSpeedDialWhenEdited", {"Anna", "", "1", "", "1", ""}, 0, nullptr},
         FormCase{"EmptySpeedDial", {"Cy", "", "1", "", "", ""}, {}, nullptr},
-        FormCase{"FaxLetters", {"Cy", "", "1", "f", "", ""}, {}, "Fax should be numeric"}),
+        FormCase{"FaxLetters", {"Cy", "", "1", "f", "", ""}, {}, "Fax should be numeric"},
+        FormCase{"AmpersandInName", {"Tom & Jerry", "", "1", "", "", ""}, {}, kMarkup},
+        FormCase{"TagInNickname", {"Cy", "<b>", "1", "", "", ""}, {}, kMarkup},
+        FormCase{"CloseTagInPhone", {"Cy", "", "</pcphone>1", "", "", ""}, {}, kMarkup},
+        FormCase{"AngleInFax", {"Cy", "", "1", ">", "", ""}, {}, kMarkup},
+        FormCase{"AngleInSpeedDial", {"Cy", "", "1", "", "<", ""}, {}, kMarkup}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,6 +1,8 @@
 // A stand-in for Kestrovia.so: exports every engine entry point, records each
 // call with its arguments, and lets a test fire any callback from a thread of
 // its own, as the real engine does.
+#include <chrono>
+#include <cstdlib>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -66,6 +68,19 @@ void onEngineThread(Fire fire) {
   thread.join();
 }
 
+// With KESTROVIA_FAKE_ENGINE_ANSWER set to a SIP status, a registration is
+// answered with it by itself, shortly after, as a server would: for driving
+// the whole program, where no test holds the control functions.
+void answerRegistrationByItself(int accountId) {
+  const char* answer = std::getenv("KESTROVIA_FAKE_ENGINE_ANSWER");
+  if (!answer || !state().registration) return;
+  const int status = std::atoi(answer);
+  std::thread([callback = state().registration, accountId, status] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    callback(accountId, status);
+  }).detach();
+}
+
 }  // namespace
 
 extern "C" {
@@ -82,6 +97,7 @@ __attribute__((visibility("default"))) int dll_registerAccount(
   record("dll_registerAccount", identity, registrar, realm, user, password, proxy, one, rereg, rtrp,
          keep);
   std::lock_guard lock(state().mutex);
+  answerRegistrationByItself(state().accountId);
   return state().accountId;
 }
 __attribute__((visibility("default"))) void dll_setSIPEncryptionConfiguration(int enable, int a,

@@ -176,6 +176,48 @@ TEST(CallLogTime, IsTheCLibrarysAsctimeText) {
             "Fri Jan 15 09:05:00 2027\n");
 }
 
+// One dialled call and two missed ones, byte for byte: three counts, then
+// four strings per dialled or received entry and three per missed one.
+TEST(CallLogFile, ByteForByte) {
+  const QByteArray evening = QByteArray::fromHex(
+      "FFFEFF19530075006E0020004400650063002000200036002000320031003A00300037003A00300033"
+      "00200032003000320036000A00");  // "Sun Dec  6 21:07:03 2026\n"
+  const QByteArray expected = QByteArray::fromHex(
+                                  "01000000"
+                                  "00000000"
+                                  "02000000")  // dialled, received, missed
+                              + QByteArray::fromHex(
+                                    "FFFEFF04"
+                                    "3200300030003000")  // number "2000"
+                              + QByteArray::fromHex(
+                                    "FFFEFF04"
+                                    "3200300030003000")  // name "2000"
+                              + evening                  // date
+                              + QByteArray::fromHex(
+                                    "FFFEFF08"
+                                    "300030003A00300031003A0030003500")  // "00:01:05"
+                              + QByteArray::fromHex(
+                                    "FFFEFF03"
+                                    "310030003100")  // number "101"
+                              + QByteArray::fromHex(
+                                    "FFFEFF03"
+                                    "310030003100")  // name "101"
+                              + evening              // date, no duration
+                              + QByteArray::fromHex(
+                                    "FFFEFF03"
+                                    "310030003200")  // number "102"
+                              + QByteArray::fromHex(
+                                    "FFFEFF03"
+                                    "310030003200")  // name "102"
+                              + evening;
+  CallTree tree;
+  CallLog callLog(tree);
+  callLog.LogCall("101", "", CallType::Missed, kEvening, "10");
+  callLog.LogCall("2000", "00:01:05", CallType::Dialled, kEvening, "10");
+  callLog.LogCall("102", "", CallType::Missed, kEvening, "10");
+  EXPECT_EQ(callLog.fileBytes().toHex(), expected.toHex());
+}
+
 TEST(CallLogFile, HoldsTheCountsThenEachEntry) {
   CallTree tree;
   CallLog callLog(tree);

@@ -52,6 +52,7 @@ class FakeSession : public MainWindowSession {
   bool reSignInFailed() const override { return signInFailed; }
   void runReSignInWindow() override { m_log << QStringLiteral("session.runReSignInWindow"); }
   void saveOnQuit() override { m_log << QStringLiteral("session.saveOnQuit"); }
+  void saveStores() override { m_log << QStringLiteral("session.saveStores"); }
   ApplicationSettings storedSettings() const override { return stored; }
   void keepAutostart() override { m_log << QStringLiteral("session.keepAutostart"); }
   void runSettingsWindow() override { m_log << QStringLiteral("session.runSettingsWindow"); }

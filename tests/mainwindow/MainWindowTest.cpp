@@ -224,7 +224,9 @@ TEST_F(MainWindowTest, ClosingTheWindowAsksFirst) {
   EXPECT_FALSE(window.isVisible());
   EXPECT_EQ(fakes.messages.asked.size(), 2);
   EXPECT_TRUE(log.contains(QStringLiteral("session.shutdownEngine")));
-  EXPECT_EQ(log.last(), QStringLiteral("session.saveOnQuit"));
+  EXPECT_EQ(log.mid(log.size() - 2), QStringList({QStringLiteral("session.saveOnQuit"),
+                                                  QStringLiteral("session.saveStores")}))
+      << "the window saves whatever is left on its way out";
 }
 
 TEST_F(MainWindowTest, ExecReturnsWhenTheWindowIsClosed) {

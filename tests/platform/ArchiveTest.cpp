@@ -77,6 +77,26 @@ TEST(Archive, ReadsTheEightBitForm) {
   EXPECT_EQ(longText, QString(256, QLatin1Char('x')));
 }
 
+// Older writers stored 8-bit strings in Windows-1252, whatever the locale
+// of the machine that reads them now.
+TEST(Archive, EightBitStringsAreWindows1252) {
+  struct Case {
+    const char* bytes;  // length prefix and characters, hex
+    QString text;
+  };
+  const Case cases[] = {
+      {"064DFC6C6C6572", QStringLiteral("M\u00FCller")},
+      {"0380999F", QStringLiteral("\u20AC\u2122\u0178")},
+      {"0481FFE9A0", QStringLiteral("\u0081\u00FF\u00E9\u00A0")},
+  };
+  for (const Case& c : cases) {
+    ArchiveReader reader(hex(c.bytes));
+    QString read;
+    ASSERT_TRUE(reader.readString(read)) << c.bytes;
+    EXPECT_EQ(read, c.text) << c.bytes;
+  }
+}
+
 struct BadInput {
   const char* name;
   const char* bytes;

@@ -20,6 +20,41 @@ TEST(ApplicationSettingsFile, ReadsBackWhatItWrote) {
   EXPECT_EQ(read.recordLocation, "/home/u/Calls");
 }
 
+// The file byte for byte: three flags, then the two texts. The two cases
+// together tell every flag from the others.
+TEST(ApplicationSettingsFile, ByteForByte) {
+  struct Case {
+    ApplicationSettings settings;
+    QByteArray bytes;
+  };
+  const Case cases[] = {
+      {{1, 0, 0, "25", "/rec"},
+       QByteArray::fromHex("01000000"
+                           "00000000"
+                           "00000000"  // on top, confirm, autostart
+                           "FFFEFF02"
+                           "32003500"  // number of calls "25"
+                           "FFFEFF04"
+                           "2F00720065006300")},  // record location "/rec"
+      {{0, 0, 1, "999", ""},
+       QByteArray::fromHex("00000000"
+                           "00000000"
+                           "01000000"
+                           "FFFEFF03"
+                           "390039003900"  // "999"
+                           "FFFEFF00")},   // ""
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.settings.fileBytes().toHex(), c.bytes.toHex());
+    const ApplicationSettings read = ApplicationSettings::read(c.bytes);
+    EXPECT_EQ(read.alwaysOnTop, c.settings.alwaysOnTop);
+    EXPECT_EQ(read.confirmBeforeClosing, c.settings.confirmBeforeClosing);
+    EXPECT_EQ(read.launchAtStartup, c.settings.launchAtStartup);
+    EXPECT_EQ(read.numberOfCalls, c.settings.numberOfCalls);
+    EXPECT_EQ(read.recordLocation, c.settings.recordLocation);
+  }
+}
+
 TEST(ApplicationSettingsFile, ShortFileKeepsWhatWasReadAndDefaultsTheRest) {
   const ApplicationSettings written{1, 1, 1, "25", "/home/u/Calls"};
   const QByteArray bytes = written.fileBytes();

@@ -20,6 +20,24 @@ using codecpriorities::CodecFile;
 
 const CodecFile kSaved{{"PCMU/8000/1", "G729/8000/1"}, {"PCMA/8000/1"}};
 
+// kSaved byte for byte: the enabled count and names, then the disabled ones.
+TEST(CodecFile, ByteForByte) {
+  const QByteArray bytes = QByteArray::fromHex(
+      "02000000"  // 2 enabled
+      "FFFEFF0B"
+      "500043004D0055002F0038003000300030002F003100"  // "PCMU/8000/1"
+      "FFFEFF0B"
+      "47003700320039002F0038003000300030002F003100"  // "G729/8000/1"
+      "01000000"                                      // 1 disabled
+      "FFFEFF0B"
+      "500043004D0041002F0038003000300030002F003100");  // "PCMA/8000/1"
+  EXPECT_EQ(codecpriorities::encode(kSaved).toHex(), bytes.toHex());
+  const auto read = codecpriorities::decode(bytes);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->enabled, kSaved.enabled);
+  EXPECT_EQ(read->disabled, kSaved.disabled);
+}
+
 TEST(CodecLists, ShowTheFileWithDisplayNamesOrTheDefaults) {
   CodecLists lists;
   lists.load(kSaved);

@@ -29,6 +29,22 @@ TEST(NetworkSettingsFile, ReadsBackWhatItWroteAndAShortFileAsFarAsItGoes) {
   EXPECT_FALSE(cut.stunServer.has_value());
 }
 
+TEST(NetworkSettingsFile, ByteForByte) {
+  const QByteArray bytes = QByteArray::fromHex(
+      "CE130000"  // SIP port 5070
+      "960D0000"  // STUN port 3478
+      "10270000"  // media port 10000
+      "FFFEFF06"
+      "7300740075006E002E007800");  // STUN server "stun.x"
+  const NetworkSettings written{5070, 3478, 10000, "stun.x"};
+  EXPECT_EQ(written.fileBytes().toHex(), bytes.toHex());
+  const auto read = NetworkSettings::read(bytes);
+  EXPECT_EQ(read.sipPort, 5070);
+  EXPECT_EQ(read.stunPort, 3478);
+  EXPECT_EQ(read.mediaPort, 10000);
+  EXPECT_EQ(read.stunServer, "stun.x");
+}
+
 TEST(NetworkForm, StunPortIsCheckedBeforeTheSipPortAndTheMediaPortNotAtAll) {
   EXPECT_EQ(networkFormProblem({"5x", "3y", "", ""}), "Stun Port Should be Numeric");
   EXPECT_EQ(networkFormProblem({"5x", "3478", "", ""}), "Sip Port Should be Numeric");
