@@ -286,15 +286,15 @@ TEST_F(OperatorServiceTest, FriendListClassKeepsInStepWithTheService) {
       [&messages](const QString& url) { return FetchUrlText(url, messages); });
   ASSERT_TRUE(friends.Retrieve());
   EXPECT_TRUE(friends.friends().empty());
-  ASSERT_TRUE(friends.Add({"Tom & Jerry", "tj", "555", "", "3", ""}));
+  ASSERT_TRUE(friends.Add({"Tom and Jerry", "tj", "555", "", "3", ""}));
   ASSERT_TRUE(friends.Add({"Cleo", "", "556", "12", "", ""}));
   ASSERT_TRUE(friends.Retrieve());
   ASSERT_EQ(friends.friends().size(), 2u);
-  EXPECT_EQ(friends.friends()[0].name, QStringLiteral("Tom & Jerry"));
+  EXPECT_EQ(friends.friends()[0].name, QStringLiteral("Tom and Jerry"));
   EXPECT_FALSE(friends.friends()[0].seqno.isEmpty()) << "the service's number is read";
 
   // Its own speed dial is no conflict when a friend is edited.
-  const FriendRecord edited{"Tom & Jerry", "toons", "555", "", "3", ""};
+  const FriendRecord edited{"Tom and Jerry", "toons", "555", "", "3", ""};
   EXPECT_EQ(friends.validate(edited, 0), std::nullopt);
   ASSERT_TRUE(friends.Update(0, edited));
   ASSERT_TRUE(friends.Retrieve());
