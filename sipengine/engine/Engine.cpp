@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "AudioFiles.h"
+#include "DatagramGuard.h"
 #include "kestrovia/engine_api.h"
 
 namespace kestrovia {
@@ -460,6 +461,7 @@ void Engine::findSipSocket() {
     }
   }
   ::closedir(dir);
+  DatagramGuard::watch(m_sipFd);
   if (m_sipFd < 0) logf("SIP socket on port %d not found; iterating every 10 ms", port);
 }
 
