@@ -1,7 +1,6 @@
 #include "DatagramGuard.h"
 
 #include <arpa/inet.h>
-#include <dlfcn.h>
 #include <netinet/in.h>
 #include <unistd.h>
 
@@ -140,12 +139,3 @@ bool DatagramGuard::refuse(int fd, size_t size, const sockaddr* from, socklen_t 
 }
 
 }  // namespace kestrovia
-
-// The engine binary's recvfrom comes before the C library's for every shared
-// library it loads (exported with --export-dynamic-symbol).
-extern "C" ssize_t recvfrom(int fd, void* __restrict buffer, size_t length, int flags,
-                            sockaddr* __restrict from, socklen_t* __restrict fromLength) {
-  static const auto real =
-      reinterpret_cast<kestrovia::DatagramGuard::Receive>(::dlsym(RTLD_NEXT, "recvfrom"));
-  return kestrovia::DatagramGuard::receive(real, fd, buffer, length, flags, from, fromLength);
-}

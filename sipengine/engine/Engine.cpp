@@ -221,9 +221,12 @@ int Engine::run() {
   send(Event::Hello, {protocol::kProtocolVersion, static_cast<int>(::getpid())});
   while (!m_quit) {
     int timeoutMs = busy() ? 10 : 1000;
-    pollfd fds[2] = {{m_fd, POLLIN, 0}, {m_sipFd, POLLIN, 0}};
-    const int count = m_sipFd >= 0 ? 2 : 1;
-    const int ready = ::poll(fds, count, timeoutMs);
+    // poll() skips the descriptors that are -1.
+    pollfd fds[4] = {{m_fd, POLLIN, 0},
+                     {m_sipFd, POLLIN, 0},
+                     {m_network.fd(), POLLIN, 0},
+                     {m_sleep.fd(), POLLIN, 0}};
+    const int ready = ::poll(fds, 4, timeoutMs);
     if (ready < 0 && errno != EINTR) {
       logf("poll: %s", std::strerror(errno));
       return 1;
@@ -234,10 +237,12 @@ int Engine::run() {
         ::_exit(0);
       }
     }
-    if (count == 2 && (fds[1].revents & POLLIN)) m_lastActivity = Clock::now();
+    if (fds[1].revents & POLLIN) m_lastActivity = Clock::now();
+    checkReachability(fds[2], fds[3]);
     if (m_core) {
       linphone_core_iterate(m_core);
       checkRegistrationTimeouts();
+      retryRegistrations();
       if (m_echo) m_echo->advance(Clock::now());
       if (m_callsEnded > 0 && m_calls.empty() && linphone_core_get_calls_nb(m_core) == 0) {
         // Idle after calls: the program keeps its own call log, and the
@@ -268,7 +273,7 @@ int Engine::run() {
 }
 
 bool Engine::busy() const {
-  if (m_shuttingDown) return true;
+  if (m_shuttingDown || m_reRegisterAt) return true;
   if (!m_calls.empty()) return true;
   if (m_core && linphone_core_get_calls_nb(m_core) > 0) return true;
   for (const auto& [id, account] : m_accounts)
@@ -496,6 +501,7 @@ void Engine::onRegister(const Message& m) {
   linphone_address_set_username(server, nullptr);
   const LinphoneAddress* next = route ? route : server;
   const int nextPort = linphone_address_get_port(next) > 0 ? linphone_address_get_port(next) : 5060;
+  const std::string nextHost = linphone_address_get_domain(next);
   m_keepAliveSeconds = std::clamp(*keep, 0, 3600);
   if (!ensureCore(localAddressTowards(linphone_address_get_domain(next), nextPort))) {
     cleanup();
@@ -528,6 +534,8 @@ void Engine::onRegister(const Message& m) {
   entry.timeoutSeconds = *rtrp > 0 ? std::clamp(*rtrp, 1, 60) : 8;
   entry.registering = *one != 0;
   entry.deadline = Clock::now() + std::chrono::seconds(entry.timeoutSeconds);
+  entry.nextHost = nextHost;
+  entry.nextPort = nextPort;
   linphone_core_add_account(m_core, account);
   if (m_accounts.size() == 1) linphone_core_set_default_account(m_core, account);
   reply(m.sequence, 0);
@@ -543,13 +551,23 @@ void Engine::accountRegistration(LinphoneAccount* account, LinphoneRegistrationS
       entry.registering = true;
     } else if (state == LinphoneRegistrationOk) {
       entry.registering = false;
+      entry.confirmed = true;
+      entry.offline = false;
+      entry.retrySeconds = 0;
+      entry.retryAt.reset();
+      const int expires =
+          linphone_account_params_get_expires(linphone_account_get_params(entry.account));
+      entry.refreshAt = Clock::now() + std::chrono::milliseconds(expires * 800);
       send(Event::RegState, {id, 200});
     } else if (state == LinphoneRegistrationFailed) {
       const LinphoneErrorInfo* error = linphone_account_get_error_info(account);
       int code = error ? linphone_error_info_get_protocol_code(error) : 0;
       // No answer at all (time-out, unreachable, no route): 408.
       if (code < 100) code = 408;
-      if (entry.registering || code != 408) send(Event::RegState, {id, code});
+      if (code == 408 && entry.confirmed)
+        registrationUnanswered(id, entry);
+      else if (entry.registering || code != 408)
+        send(Event::RegState, {id, code});
       entry.registering = false;
     }
     return;
@@ -560,11 +578,88 @@ void Engine::checkRegistrationTimeouts() {
   const auto now = Clock::now();
   for (auto& [id, entry] : m_accounts) {
     if (entry.registering && now >= entry.deadline) {
-      logf("account %d: no answer from the registrar within %d s", id, entry.timeoutSeconds);
       entry.registering = false;
+      if (entry.confirmed) {
+        registrationUnanswered(id, entry);
+        continue;
+      }
+      logf("account %d: no answer from the registrar within %d s", id, entry.timeoutSeconds);
       send(Event::RegState, {id, 408});
     }
   }
+}
+
+// The program hears of an outage once; the engine keeps trying, 1, 2, 4 ...
+// up to 30 s apart, until the registrar answers.
+void Engine::registrationUnanswered(int id, Account& entry) {
+  if (!entry.offline) {
+    logf("account %d: the registrar did not answer; registering again with back-off", id);
+    entry.offline = true;
+    send(Event::RegState, {id, 408});
+  }
+  if (entry.retryAt) return;
+  entry.retrySeconds = std::clamp(entry.retrySeconds * 2, 1, 30);
+  entry.retryAt = Clock::now() + std::chrono::seconds(entry.retrySeconds);
+}
+
+void Engine::retryRegistrations() {
+  const auto now = Clock::now();
+  for (auto& [id, entry] : m_accounts)
+    if ((entry.retryAt && now >= *entry.retryAt) || (entry.refreshAt && now >= *entry.refreshAt))
+      refreshRegistration(entry);
+}
+
+void Engine::refreshRegistration(Account& entry) {
+  entry.retryAt.reset();
+  entry.refreshAt.reset();
+  if (!linphone_account_params_get_register_enabled(linphone_account_get_params(entry.account)))
+    return;
+  linphone_account_refresh_register(entry.account);
+  if (!entry.registering)
+    entry.deadline = Clock::now() + std::chrono::seconds(entry.timeoutSeconds);
+  entry.registering = true;
+}
+
+void Engine::checkReachability(const pollfd& network, const pollfd& sleep) {
+  const auto now = Clock::now();
+  // Changes come in bursts (an address, then its routes): act once they settle.
+  if ((network.revents & POLLIN) && m_network.changed()) {
+    m_reRegisterAt = now + 100ms;
+    m_reRegisterCause = "the network changed";
+  }
+  if ((sleep.revents & (POLLIN | POLLHUP | POLLERR)) && m_sleep.resumed()) {
+    m_reRegisterAt = now + 100ms;
+    m_reRegisterCause = "resumed from suspend";
+  }
+  if (m_reRegisterAt && now >= *m_reRegisterAt) {
+    m_reRegisterAt.reset();
+    reRegisterAll(m_reRegisterCause);
+  }
+}
+
+void Engine::reRegisterAll(const char* cause) {
+  if (!m_core || m_shuttingDown || m_accounts.empty()) return;
+  logf("%s: registering again", cause);
+  rebindIfMoved();
+  for (auto& [id, entry] : m_accounts) refreshRegistration(entry);
+}
+
+// SIP and RTP are bound to the address that reaches the registrar; when
+// another one does now (Wi-Fi to cable, a VPN), the transports move to it.
+void Engine::rebindIfMoved() {
+  const Account& first = m_accounts.begin()->second;
+  const std::string address = localAddressTowards(first.nextHost, first.nextPort);
+  if (address.empty() || m_bindAddress.empty() || address == m_bindAddress) return;
+  logf("the registrar is now reached through %s (was %s); moving SIP and RTP there",
+       address.c_str(), m_bindAddress.c_str());
+  m_bindAddress = address;
+  LinphoneConfig* config = linphone_core_get_config(m_core);
+  linphone_config_set_string(config, "sip", "bind_address", address.c_str());
+  linphone_config_set_string(config, "rtp", "bind_address", address.c_str());
+  // Off and on again: liblinphone recreates its transports on the new address.
+  linphone_core_set_network_reachable(m_core, FALSE);
+  linphone_core_set_network_reachable(m_core, TRUE);
+  findSipSocket();
 }
 
 void Engine::onEncryption(const Message& m) {

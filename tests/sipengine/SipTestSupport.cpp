@@ -147,6 +147,10 @@ void Kamailio::stop() {
   m_pid = -1;
 }
 
+void Kamailio::pause() { ::kill(-m_pid, SIGSTOP); }
+
+void Kamailio::resume() { ::kill(-m_pid, SIGCONT); }
+
 void Kamailio::restart() {
   stop();
   start();

@@ -32,6 +32,10 @@ class Kamailio {
   std::string host() const { return "127.0.0.1:" + std::to_string(m_port); }
   std::string uri(const std::string& user) const { return "sip:" + user + "@" + host(); }
   void restart();
+  // SIGSTOP and SIGCONT: a server that stops answering and comes back, its
+  // socket keeping what arrived meanwhile.
+  void pause();
+  void resume();
 
  private:
   void start();
