@@ -551,7 +551,6 @@ void Engine::accountRegistration(LinphoneAccount* account, LinphoneRegistrationS
       entry.registering = true;
     } else if (state == LinphoneRegistrationOk) {
       entry.registering = false;
-      entry.confirmed = true;
       entry.offline = false;
       entry.retrySeconds = 0;
       entry.retryAt.reset();
@@ -564,9 +563,9 @@ void Engine::accountRegistration(LinphoneAccount* account, LinphoneRegistrationS
       int code = error ? linphone_error_info_get_protocol_code(error) : 0;
       // No answer at all (time-out, unreachable, no route): 408.
       if (code < 100) code = 408;
-      if (code == 408 && entry.confirmed)
+      if (code == 408)
         registrationUnanswered(id, entry);
-      else if (entry.registering || code != 408)
+      else
         send(Event::RegState, {id, code});
       entry.registering = false;
     }
@@ -579,21 +578,18 @@ void Engine::checkRegistrationTimeouts() {
   for (auto& [id, entry] : m_accounts) {
     if (entry.registering && now >= entry.deadline) {
       entry.registering = false;
-      if (entry.confirmed) {
-        registrationUnanswered(id, entry);
-        continue;
-      }
-      logf("account %d: no answer from the registrar within %d s", id, entry.timeoutSeconds);
-      send(Event::RegState, {id, 408});
+      registrationUnanswered(id, entry);
     }
   }
 }
 
-// The program hears of an outage once; the engine keeps trying, 1, 2, 4 ...
-// up to 30 s apart, until the registrar answers.
+// The program hears of an outage once (408); the engine keeps trying, 1, 2,
+// 4 ... up to 30 s apart, until the registrar answers. A first registration
+// that times out ends the program, which then shuts the engine down.
 void Engine::registrationUnanswered(int id, Account& entry) {
   if (!entry.offline) {
-    logf("account %d: the registrar did not answer; registering again with back-off", id);
+    logf("account %d: no answer from the registrar within %d s; trying again with back-off", id,
+         entry.timeoutSeconds);
     entry.offline = true;
     send(Event::RegState, {id, 408});
   }

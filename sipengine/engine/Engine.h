@@ -35,9 +35,8 @@ class Engine {
     int timeoutSeconds = 8;
     bool registering = false;
     Clock::time_point deadline{};
-    // Once registered, an unanswered refresh is a network blip: told to the
-    // program once (408) and retried with back-off until the next 200.
-    bool confirmed = false;
+    // An unanswered registration is told to the program once (408) and
+    // retried with back-off until the next 200.
     bool offline = false;
     int retrySeconds = 0;
     std::optional<Clock::time_point> retryAt;
