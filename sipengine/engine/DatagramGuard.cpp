@@ -19,6 +19,8 @@ namespace {
 
 // Only the engine thread reads the SIP socket: the state below is its own.
 std::atomic<int> g_watched{-1};
+sockaddr_storage g_watchedAddress{};  // where the watched socket is bound
+socklen_t g_watchedLength = 0;
 std::uint64_t g_refused = 0;
 bool g_peekApproved = false;  // the datagram at the head was checked by the last peek
 bool g_emptyPeek = false;     // the last peek stood in for refused datagrams
@@ -54,14 +56,29 @@ std::string describe(const sockaddr* address) {
 
 }  // namespace
 
-void DatagramGuard::watch(int fd) { g_watched.store(fd, std::memory_order_relaxed); }
+void DatagramGuard::watch(int fd) {
+  g_watchedLength = sizeof g_watchedAddress;
+  if (fd >= 0 &&
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&g_watchedAddress), &g_watchedLength) != 0)
+    fd = -1;
+  g_watched.store(fd, std::memory_order_release);
+}
+
+// The number alone is not enough: should liblinphone close its SIP socket,
+// the number may come back as an RTP socket, which must pass untouched.
+bool DatagramGuard::isWatched(int fd) {
+  if (fd < 0 || fd != g_watched.load(std::memory_order_acquire)) return false;
+  sockaddr_storage bound{};
+  socklen_t length = sizeof bound;
+  return ::getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &length) == 0 &&
+         length == g_watchedLength && std::memcmp(&bound, &g_watchedAddress, length) == 0;
+}
 
 std::uint64_t DatagramGuard::refused() { return g_refused; }
 
 ssize_t DatagramGuard::receive(Receive real, int fd, void* buffer, size_t length, int flags,
                                sockaddr* from, socklen_t* fromLength) {
-  if (fd < 0 || fd != g_watched.load(std::memory_order_relaxed))
-    return real(fd, buffer, length, flags, from, fromLength);
+  if (!isWatched(fd)) return real(fd, buffer, length, flags, from, fromLength);
   if (flags & MSG_PEEK) return peek(real, fd, buffer, length, flags, from, fromLength);
   return read(real, fd, buffer, length, flags, from, fromLength);
 }

@@ -36,6 +36,7 @@ class DatagramGuard {
   static ssize_t read(Receive real, int fd, void* buffer, size_t length, int flags, sockaddr* from,
                       socklen_t* fromLength);
   static bool refuse(int fd, size_t size, const sockaddr* from, socklen_t fromLength);
+  static bool isWatched(int fd);
 };
 
 }  // namespace kestrovia
