@@ -95,6 +95,21 @@ TEST_F(Reachability, AnOutageLongerThanTheRefreshIsRiddenOut) {
   EXPECT_EQ(enginePid(), enginePidBefore) << "the engine was restarted";
 }
 
+TEST_F(Reachability, AServerThatWasGoneIsRegisteredWithAgainSoonAfterItReturns) {
+  signIn(30, 2);
+  s_server->down();
+  const int offline = events.waitFor(line(408), 40s);
+  ASSERT_GE(offline, 0) << ::testing::PrintToString(events.lines());
+  std::this_thread::sleep_for(8s);
+  const auto back = Clock::now();
+  s_server->up();
+  ASSERT_GE(events.waitFor(line(200), 10s, offline + 1), 0)
+      << ::testing::PrintToString(events.lines());
+  RecordProperty("reregistration_after_server_returned_ms",
+                 std::to_string(millisecondsSince(back)));
+  std::printf("registered again %lld ms after the server was back\n", millisecondsSince(back));
+}
+
 TEST_F(Reachability, ANetworkChangeRegistersAgainAtOnce) {
   if (!s_ownNetwork)
     GTEST_SKIP() << "no network namespace of our own here (unshare(CLONE_NEWNET) refused): "

@@ -106,7 +106,7 @@ Kamailio::Kamailio() {
 }
 
 void Kamailio::start() {
-  m_port = freeUdpPort();
+  if (m_port == 0) m_port = freeUdpPort();
   std::ifstream in(KESTROVIA_KAMAILIO_CFG_IN);
   std::stringstream text;
   text << in.rdbuf();
@@ -151,8 +151,13 @@ void Kamailio::pause() { ::kill(-m_pid, SIGSTOP); }
 
 void Kamailio::resume() { ::kill(-m_pid, SIGCONT); }
 
+void Kamailio::down() { stop(); }
+
+void Kamailio::up() { start(); }
+
 void Kamailio::restart() {
   stop();
+  m_port = 0;
   start();
 }
 

@@ -36,6 +36,10 @@ class Kamailio {
   // socket keeping what arrived meanwhile.
   void pause();
   void resume();
+  // Killed, then started again on the same port (locations are lost):
+  // meanwhile every packet to it is lost.
+  void down();
+  void up();
 
  private:
   void start();
