@@ -563,10 +563,12 @@ void Engine::accountRegistration(LinphoneAccount* account, LinphoneRegistrationS
       int code = error ? linphone_error_info_get_protocol_code(error) : 0;
       // No answer at all (time-out, unreachable, no route): 408.
       if (code < 100) code = 408;
-      if (code == 408)
+      if (code == 408) {
         registrationUnanswered(id, entry);
-      else
+      } else {
+        entry.retryAt.reset();  // refused: trying again would not help
         send(Event::RegState, {id, code});
+      }
       entry.registering = false;
     }
     return;
