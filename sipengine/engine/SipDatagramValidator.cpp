@@ -172,8 +172,10 @@ bool isAddress(std::string_view value, std::string_view* expires = nullptr) {
     return isUri(value.substr(0, semicolon)) &&
            (semicolon == std::string_view::npos || areParams(value.substr(semicolon), expires));
   }
+  // An unquoted display name: tokens, and (leniently) UTF-8 letters.
   for (std::size_t i = at; i < open; ++i)
-    if (!isTokenChar(value[i]) && !isWhite(value[i])) return false;
+    if (!isTokenChar(value[i]) && !isWhite(value[i]) && static_cast<unsigned char>(value[i]) < 0x80)
+      return false;
   const std::size_t close = value.find('>', open);
   if (close == std::string_view::npos) return false;
   return isUri(value.substr(open + 1, close - open - 1)) &&
