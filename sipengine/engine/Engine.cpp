@@ -21,9 +21,10 @@
 #include <thread>
 
 #include "AudioFiles.h"
-#include "kestrovia/engine_api.h"
+#include "DatagramGuard.h"
 #include "PrivateFiles.h"
 #include "SipTls.h"
+#include "kestrovia/engine_api.h"
 
 namespace kestrovia {
 
@@ -241,10 +242,13 @@ int Engine::run() {
   send(Event::Hello, {protocol::kProtocolVersion, static_cast<int>(::getpid())});
   while (!m_quit) {
     // A busy engine iterates every 10 ms anyway; an idle one sleeps until
-    // the program or SIP wakes it. A SIP socket liblinphone leaves readable
-    // thus costs 10 ms iterations, never a spin.
+    // the program, SIP, a network change or a resume wakes it. A SIP socket
+    // liblinphone leaves readable thus costs 10 ms iterations, never a spin.
+    // poll() skips the descriptors that are -1.
     const bool idle = !busy();
-    std::vector<pollfd> fds{{m_fd, POLLIN, 0}};
+    std::vector<pollfd> fds{
+        {m_fd, POLLIN, 0}, {m_network.fd(), POLLIN, 0}, {m_sleep.fd(), POLLIN, 0}};
+    constexpr std::size_t kFirstSipFd = 3;
     if (idle)
       for (const int fd : m_sipFds) fds.push_back({fd, POLLIN, 0});
     const int ready = ::poll(fds.data(), fds.size(), idle ? 1000 : 10);
@@ -258,14 +262,16 @@ int Engine::run() {
         ::_exit(0);
       }
     }
-    for (std::size_t k = 1; k < fds.size(); ++k) {
+    for (std::size_t k = kFirstSipFd; k < fds.size(); ++k) {
       if (fds[k].revents) m_lastActivity = Clock::now();
       // liblinphone closed it (a TLS connection that ended).
       if (fds[k].revents & POLLNVAL) findSipSockets();
     }
+    checkReachability(fds[1], fds[2]);
     if (m_core) {
       linphone_core_iterate(m_core);
       checkRegistrationTimeouts();
+      retryRegistrations();
       if (m_echo) m_echo->advance(Clock::now());
       if (m_callsEnded > 0 && m_calls.empty() && linphone_core_get_calls_nb(m_core) == 0) {
         // Idle after calls: the program keeps its own call log, and the
@@ -296,7 +302,7 @@ int Engine::run() {
 }
 
 bool Engine::busy() const {
-  if (m_shuttingDown) return true;
+  if (m_shuttingDown || m_reRegisterAt) return true;
   if (!m_calls.empty()) return true;
   if (m_core && linphone_core_get_calls_nb(m_core) > 0) return true;
   for (const auto& [id, account] : m_accounts)
@@ -459,6 +465,8 @@ bool Engine::ensureCore(const std::string& bindAddress) {
 // after each registration.
 void Engine::findSipSockets() {
   m_sipFds.clear();
+  // Only UDP datagrams pass the guard; a TLS stream comes from the server.
+  int udpFd = -1;
   const int udpPort = linphone_core_get_sip_port(m_core);
   DIR* dir = ::opendir("/proc/self/fd");
   if (!dir) return;
@@ -475,11 +483,13 @@ void Engine::findSipSockets() {
     const int localPort = address.ss_family == AF_INET
                               ? ntohs(reinterpret_cast<sockaddr_in*>(&address)->sin_port)
                               : ntohs(reinterpret_cast<sockaddr_in6*>(&address)->sin6_port);
+    if (type == SOCK_DGRAM && localPort == udpPort && udpPort > 0) udpFd = fd;
     if ((type == SOCK_DGRAM && localPort == udpPort && udpPort > 0) ||
         (type == SOCK_STREAM && m_sipEncryption))
       m_sipFds.push_back(fd);
   }
   ::closedir(dir);
+  DatagramGuard::watch(udpFd);
   if (m_sipFds.empty()) logf("no SIP socket found; an idle engine answers within a second");
 }
 
@@ -519,6 +529,7 @@ void Engine::onRegister(const Message& m) {
   const LinphoneAddress* next = route ? route : server;
   const int nextPort = linphone_address_get_port(next) > 0 ? linphone_address_get_port(next) : 5060;
   const std::string nextHop = linphone_address_get_domain(next) + (":" + std::to_string(nextPort));
+  const std::string nextHost = linphone_address_get_domain(next);
   m_keepAliveSeconds = std::clamp(*keep, 0, 3600);
   if (!ensureCore(localAddressTowards(linphone_address_get_domain(next), nextPort))) {
     cleanup();
@@ -553,6 +564,8 @@ void Engine::onRegister(const Message& m) {
   entry.tls = m_sipEncryption;
   entry.nextHop = nextHop;
   entry.deadline = Clock::now() + std::chrono::seconds(entry.timeoutSeconds);
+  entry.nextHost = nextHost;
+  entry.nextPort = nextPort;
   linphone_core_add_account(m_core, account);
   if (m_accounts.size() == 1) linphone_core_set_default_account(m_core, account);
   reply(m.sequence, 0);
@@ -569,6 +582,12 @@ void Engine::accountRegistration(LinphoneAccount* account, LinphoneRegistrationS
     } else if (state == LinphoneRegistrationOk) {
       entry.registering = false;
       if (entry.tls) findSipSockets();  // the connection to the server is new
+      entry.offline = false;
+      entry.retrySeconds = 0;
+      entry.retryAt.reset();
+      const int expires =
+          linphone_account_params_get_expires(linphone_account_get_params(entry.account));
+      entry.refreshAt = Clock::now() + std::chrono::milliseconds(expires * 800);
       send(Event::RegState, {id, 200});
     } else if (state == LinphoneRegistrationFailed) {
       const LinphoneErrorInfo* error = linphone_account_get_error_info(account);
@@ -576,7 +595,12 @@ void Engine::accountRegistration(LinphoneAccount* account, LinphoneRegistrationS
       // No answer at all (time-out, unreachable, no route): 408.
       if (entry.tls) code = tlsFailureCode(id, entry, error, code);
       if (code < 100) code = 408;
-      if (entry.registering || code != 408) send(Event::RegState, {id, code});
+      if (code == 408) {
+        registrationUnanswered(id, entry);
+      } else {
+        entry.retryAt.reset();  // refused: trying again would not help
+        send(Event::RegState, {id, code});
+      }
       entry.registering = false;
     }
     return;
@@ -587,11 +611,85 @@ void Engine::checkRegistrationTimeouts() {
   const auto now = Clock::now();
   for (auto& [id, entry] : m_accounts) {
     if (entry.registering && now >= entry.deadline) {
-      logf("account %d: no answer from the registrar within %d s", id, entry.timeoutSeconds);
       entry.registering = false;
-      send(Event::RegState, {id, 408});
+      registrationUnanswered(id, entry);
     }
   }
+}
+
+// The program hears of an outage once (408); the engine keeps trying, 1, 2,
+// 4 ... up to 30 s apart, until the registrar answers. A first registration
+// that times out ends the program, which then shuts the engine down.
+void Engine::registrationUnanswered(int id, Account& entry) {
+  if (!entry.offline) {
+    logf("account %d: no answer from the registrar within %d s; trying again with back-off", id,
+         entry.timeoutSeconds);
+    entry.offline = true;
+    send(Event::RegState, {id, 408});
+  }
+  if (entry.retryAt) return;
+  entry.retrySeconds = std::clamp(entry.retrySeconds * 2, 1, 30);
+  entry.retryAt = Clock::now() + std::chrono::seconds(entry.retrySeconds);
+}
+
+void Engine::retryRegistrations() {
+  const auto now = Clock::now();
+  for (auto& [id, entry] : m_accounts)
+    if ((entry.retryAt && now >= *entry.retryAt) || (entry.refreshAt && now >= *entry.refreshAt))
+      refreshRegistration(entry);
+}
+
+void Engine::refreshRegistration(Account& entry) {
+  entry.retryAt.reset();
+  entry.refreshAt.reset();
+  if (!linphone_account_params_get_register_enabled(linphone_account_get_params(entry.account)))
+    return;
+  linphone_account_refresh_register(entry.account);
+  if (!entry.registering)
+    entry.deadline = Clock::now() + std::chrono::seconds(entry.timeoutSeconds);
+  entry.registering = true;
+}
+
+void Engine::checkReachability(const pollfd& network, const pollfd& sleep) {
+  const auto now = Clock::now();
+  // Changes come in bursts (an address, then its routes): act once they settle.
+  if ((network.revents & POLLIN) && m_network.changed()) {
+    m_reRegisterAt = now + 100ms;
+    m_reRegisterCause = "the network changed";
+  }
+  if ((sleep.revents & (POLLIN | POLLHUP | POLLERR)) && m_sleep.resumed()) {
+    m_reRegisterAt = now + 100ms;
+    m_reRegisterCause = "resumed from suspend";
+  }
+  if (m_reRegisterAt && now >= *m_reRegisterAt) {
+    m_reRegisterAt.reset();
+    reRegisterAll(m_reRegisterCause);
+  }
+}
+
+void Engine::reRegisterAll(const char* cause) {
+  if (!m_core || m_shuttingDown || m_accounts.empty()) return;
+  logf("%s: registering again", cause);
+  rebindIfMoved();
+  for (auto& [id, entry] : m_accounts) refreshRegistration(entry);
+}
+
+// SIP and RTP are bound to the address that reaches the registrar; when
+// another one does now (Wi-Fi to cable, a VPN), the transports move to it.
+void Engine::rebindIfMoved() {
+  const Account& first = m_accounts.begin()->second;
+  const std::string address = localAddressTowards(first.nextHost, first.nextPort);
+  if (address.empty() || m_bindAddress.empty() || address == m_bindAddress) return;
+  logf("the registrar is now reached through %s (was %s); moving SIP and RTP there",
+       address.c_str(), m_bindAddress.c_str());
+  m_bindAddress = address;
+  LinphoneConfig* config = linphone_core_get_config(m_core);
+  linphone_config_set_string(config, "sip", "bind_address", address.c_str());
+  linphone_config_set_string(config, "rtp", "bind_address", address.c_str());
+  // Off and on again: liblinphone recreates its transports on the new address.
+  linphone_core_set_network_reachable(m_core, FALSE);
+  linphone_core_set_network_reachable(m_core, TRUE);
+  findSipSockets();
 }
 
 void Engine::onEncryption(const Message& m) {

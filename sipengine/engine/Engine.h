@@ -4,6 +4,7 @@
 // and talks to Kestrovia.so over the inherited socket (see Protocol.h).
 
 #include <linphone/core.h>
+#include <poll.h>
 
 #include <chrono>
 #include <map>
@@ -15,6 +16,8 @@
 
 #include "../protocol/Protocol.h"
 #include "Echo.h"
+#include "NetworkWatch.h"
+#include "SleepWatch.h"
 
 namespace kestrovia {
 
@@ -34,6 +37,16 @@ class Engine {
     bool tls = false;
     std::string nextHop;  // host:port its requests go to
     Clock::time_point deadline{};
+    // An unanswered registration is told to the program once (408) and
+    // retried with back-off until the next 200.
+    bool offline = false;
+    int retrySeconds = 0;
+    std::optional<Clock::time_point> retryAt;
+    // The engine refreshes before liblinphone would, so it knows when a
+    // refresh is under way and can time it out.
+    std::optional<Clock::time_point> refreshAt;
+    std::string nextHost;  // where REGISTER goes: the proxy, or the registrar
+    int nextPort = 5060;
   };
   struct Call {
     int id = 0;
@@ -90,6 +103,13 @@ class Engine {
   bool busy() const;
   void checkRegistrationTimeouts();
   int tlsFailureCode(int id, const Account& account, const LinphoneErrorInfo* error, int code);
+  // Reachability: re-register at once on a network change or a resume.
+  void checkReachability(const pollfd& network, const pollfd& sleep);
+  void reRegisterAll(const char* cause);
+  void rebindIfMoved();
+  void refreshRegistration(Account& entry);
+  void registrationUnanswered(int id, Account& entry);
+  void retryRegistrations();
 
   static void onCallStateChanged(LinphoneCore* core, LinphoneCall* call, LinphoneCallState state,
                                  const char* message);
@@ -131,6 +151,10 @@ class Engine {
   std::map<int, Account> m_accounts;
   std::map<int, Call> m_calls;
   Clock::time_point m_lastActivity{};
+  NetworkWatch m_network;
+  SleepWatch m_sleep;
+  std::optional<Clock::time_point> m_reRegisterAt;  // once a burst of changes has settled
+  const char* m_reRegisterCause = "";
 };
 
 }  // namespace kestrovia

@@ -61,6 +61,10 @@ void PhoneSession::applyRegistration(const RegistrationOutcome& outcome) {
   switch (outcome.effect) {
     case RegistrationEffect::Registered:
       if (outcome.fetchCallRecords) m_view.refreshCallRecords();
+      if (outcome.backOnline) showOnlineAgain();
+      break;
+    case RegistrationEffect::Offline:
+      m_view.setStatusText(outcome.text);
       break;
     case RegistrationEffect::EndProgram:
       if (m_endRequested) break;
@@ -78,6 +82,15 @@ void PhoneSession::applyRegistration(const RegistrationOutcome& outcome) {
     case RegistrationEffect::None:
       break;
   }
+}
+
+// The selected line's own text again: "Ready : " and the user while it is idle.
+void PhoneSession::showOnlineAgain() {
+  const LineRecord* line = m_calls ? &m_calls->context().currentLine() : nullptr;
+  if (line && (line->hasCall() || line->nCallId != -1))
+    m_view.setStatusText(line->strStatus);
+  else
+    m_view.setStatusText(QStringLiteral("Ready : ") + m_data.readyUserName);
 }
 
 void PhoneSession::onCallState(int callId, int callState) {

@@ -18,6 +18,8 @@ class PhoneSessionView : public EngineStartView {
  public:
   // A fatal registration result: the main window closes and the program ends.
   virtual void closeMainWindow() = 0;
+  // The main window's status line: offline while the engine reconnects.
+  virtual void setStatusText(const QString& text) = 0;
 };
 
 // The main window's side of the engine: its start-up and the saved sign-in
@@ -64,6 +66,7 @@ class PhoneSession : public EngineEventHandler {
 
  private:
   bool confirmSavedSignIn();
+  void showOnlineAgain();
 
   EngineLibrary& m_engine;
   Services& m_services;

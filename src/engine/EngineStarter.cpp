@@ -53,9 +53,11 @@ void EngineStarter::StartEngine(SessionData& session) {
   m_engine.lookupEncryption();
   enginesetup::applyEncryption(m_engine, planEncryption(session.provisioning));
 
-  if (mustRegister(session))
+  if (mustRegister(session)) {
+    startAccountRegistration(m_state);
     session.accountId = enginesetup::registerAccount(
         m_engine, session.provisioning, session.login.userName, session.login.password);
+  }
   enginesetup::bindCallCallbacks(m_engine);
   m_engine.lookupCallOperations();
   enginesetup::applyCodecPriorities(m_engine);

@@ -7,10 +7,13 @@ constexpr int kUnauthorized = 401;
 constexpr int kForbidden = 403;
 constexpr int kNotFound = 404;
 constexpr int kRequestTimeout = 408;
+constexpr const char* kOfflineText = "Offline, reconnecting...";
 
 RegistrationOutcome registered(RegistrationState& state) {
   RegistrationOutcome outcome{kOk, RegistrationEffect::Registered, {}, false, false};
   state.signInRegistered = true;
+  state.accountConfirmed = true;
+  outcome.backOnline = state.offline.exchange(false);
   if (state.startedFromSavedLogin) state.savedLoginConfirmed = true;
   if (!state.firstRegistrationSeen.exchange(true)) {
     outcome.fetchCallRecords = true;
@@ -24,12 +27,20 @@ RegistrationOutcome signInRefused(RegistrationState& state, int status, const ch
   return {status, RegistrationEffect::SignInRefused, QString::fromUtf8(statusLine), false, false};
 }
 
+// A refresh of a registered account that went unanswered: the engine keeps
+// trying, and ending the program would leave the user unreachable for good.
+bool isNetworkBlip(const RegistrationState& state, int status) {
+  return status == kRequestTimeout && state.mainWindowInitialised && state.accountConfirmed &&
+         !state.reSignInPending;
+}
+
 RegistrationOutcome forbiddenOrTimedOut(RegistrationState& state, int status) {
   const bool forbidden = status == kForbidden;
   const QString message =
       QString::fromUtf8(forbidden ? "Wrong Username/Password \nPlease contact support team"
                                   : "Request Timedout \nPlease contact support team");
-  if (state.mainWindowInitialised) return {status, RegistrationEffect::EndProgram, message, false, false};
+  if (state.mainWindowInitialised)
+    return {status, RegistrationEffect::EndProgram, message, false, false};
   if (state.signInEngineReloaded) {
     state.signInAttemptFailed = true;
     return {status, RegistrationEffect::AttemptFailed, {}, false, false};
@@ -49,6 +60,11 @@ RegistrationOutcome decideRegistration(RegistrationState& state, int sipStatus) 
       return registered(state);
     case kForbidden:
     case kRequestTimeout:
+      if (isNetworkBlip(state, sipStatus)) {
+        state.offline = true;
+        return {sipStatus, RegistrationEffect::Offline, QString::fromUtf8(kOfflineText), false,
+                false};
+      }
       state.refusalRecorded = true;
       return forbiddenOrTimedOut(state, sipStatus);
     case kUnauthorized:
@@ -60,4 +76,9 @@ RegistrationOutcome decideRegistration(RegistrationState& state, int sipStatus) 
     default:
       return {sipStatus, RegistrationEffect::None, {}, false, false};
   }
+}
+
+void startAccountRegistration(RegistrationState& state) {
+  state.accountConfirmed = false;
+  state.offline = false;
 }

@@ -22,6 +22,10 @@ struct RegistrationState {
   std::atomic<bool> signInProvisioned{false};
   // A refusal (401, 403, 404, 408) that no provisioning exchange has cleared.
   std::atomic<bool> refusalRecorded{false};
+  // The account of the current sign-in has registered: a 408 from then on is
+  // a refresh that went unanswered (a network blip), not a refused sign-in.
+  std::atomic<bool> accountConfirmed{false};
+  std::atomic<bool> offline{false};  // since such a 408, until the next 200
 };
 
 // What a registration result does on the UI thread.
@@ -32,6 +36,7 @@ enum class RegistrationEffect {
   ReSignInRefused,  // message; the pending new sign-in has failed
   SignInRefused,    // status line of the sign-in window, edits enabled again
   AttemptFailed,    // a retry of the sign-in window was refused
+  Offline,          // the main window shows the text until the next 200
 };
 
 struct RegistrationOutcome {
@@ -40,8 +45,12 @@ struct RegistrationOutcome {
   QString text;  // the message or the status line
   bool fetchCallRecords = false;
   bool refreshRecentCalls = false;
+  bool backOnline = false;  // a 200 that ends an offline spell
 };
 
 // Runs on the engine thread: sets the flags a waiting UI thread tests and
 // says what the UI thread must do next.
 RegistrationOutcome decideRegistration(RegistrationState& state, int sipStatus);
+
+// A new registration of the sign-in's account is about to be requested.
+void startAccountRegistration(RegistrationState& state);

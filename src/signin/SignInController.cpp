@@ -109,6 +109,7 @@ bool SignInController::provisionAndRegister() {
   m_session.login.userName = m_view.userName();
   m_session.login.password = m_view.password();
   m_session.login.savePassword = m_view.savePasswordChecked() ? 1 : 0;
+  startAccountRegistration(m_services.state);
   m_session.accountId = enginesetup::registerAccount(
       engine, m_session.provisioning, m_session.login.userName, m_session.login.password);
   enginesetup::applyCodecPriorities(engine);

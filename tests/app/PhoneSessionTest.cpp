@@ -21,6 +21,8 @@ class RecordingView : public PhoneSessionView {
   void setFooterText(const QString&) override {}
   void refreshCallRecords() override { ++callRecordRefreshes; }
   void closeMainWindow() override { ++closes; }
+  void setStatusText(const QString& text) override { statusTexts << text; }
+  QStringList statusTexts;
   int callRecordRefreshes = 0;
   int closes = 0;
 };
@@ -97,6 +99,37 @@ TEST_F(PhoneSessionTest, EngineEventsReachTheUiThreadInOrder) {
   EXPECT_TRUE(session.lastIncomingUri().isEmpty());
   QCoreApplication::processEvents();
   EXPECT_EQ(session.lastIncomingUri(), QStringLiteral("sip:777@sip.example"));
+}
+
+// A refresh that times out mid-session: the window says so and stays open;
+// the next 200 brings "Ready : " back.
+TEST_F(PhoneSessionTest, ARefreshTimeOutShowsOfflineUntilTheNext200) {
+  startFromSavedLogin();
+  session.registrationState().mainWindowInitialised = true;
+  fireDuringWait(200);
+  ASSERT_TRUE(session.startEngine());
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(fake.fireRegistration(7, 408));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(view.statusTexts, QStringList{QStringLiteral("Offline, reconnecting...")});
+  EXPECT_EQ(view.closes, 0);
+  EXPECT_FALSE(session.endRequested());
+  EXPECT_TRUE(fakes.messages.shown.isEmpty());
+  ASSERT_TRUE(fake.fireRegistration(7, 200));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(view.statusTexts.last(), QStringLiteral("Ready : bob"));
+}
+
+// The first registration of a sign-in that times out still ends the program.
+TEST_F(PhoneSessionTest, AFirstRegistrationTimeOutStillEndsTheProgram) {
+  startFromSavedLogin();
+  session.registrationState().mainWindowInitialised = true;
+  fireDuringWait(408);
+  EXPECT_FALSE(session.startEngine());
+  EXPECT_EQ(fakes.messages.shown,
+            QStringList{QStringLiteral("Request Timedout \nPlease contact support team")});
+  EXPECT_EQ(view.closes, 1);
+  EXPECT_TRUE(view.statusTexts.isEmpty());
 }
 
 }  // namespace

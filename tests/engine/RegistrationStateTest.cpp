@@ -10,6 +10,7 @@ enum Mode : unsigned {
   kSaved = 2,
   kReloaded = 4,
   kPending = 8,
+  kConfirmed = 16,  // the sign-in's account has registered
 };
 
 struct Case {
@@ -29,6 +30,7 @@ TEST_P(RegistrationDecision, EffectAndTextFollowTheModeAndCode) {
   state.startedFromSavedLogin = c.mode & kSaved;
   state.signInEngineReloaded = c.mode & kReloaded;
   state.reSignInPending = c.mode & kPending;
+  state.accountConfirmed = c.mode & kConfirmed;
   const RegistrationOutcome outcome = decideRegistration(state, c.status);
   EXPECT_EQ(outcome.effect, c.effect);
   EXPECT_EQ(outcome.text, QString::fromUtf8(c.text));
@@ -59,7 +61,14 @@ INSTANTIATE_TEST_SUITE_P(
              "Wrong Username/Password"},
         Case{"NotFound", kInitialised, 404, RegistrationEffect::SignInRefused, "User Not Found"},
         Case{"OtherCode", kInitialised, 500, RegistrationEffect::None, ""},
-        Case{"Provisional", kNone, 100, RegistrationEffect::None, ""}),
+        Case{"Provisional", kNone, 100, RegistrationEffect::None, ""},
+        // A refresh that goes unanswered once the account has registered.
+        Case{"TimeoutAfterRegistration", kInitialised | kConfirmed, 408,
+             RegistrationEffect::Offline, "Offline, reconnecting..."},
+        Case{"ForbiddenAfterRegistration", kInitialised | kConfirmed, 403,
+             RegistrationEffect::EndProgram, kWrongFatal},
+        Case{"TimeoutOfANewSignInAfterRegistration", kInitialised | kConfirmed | kPending, 408,
+             RegistrationEffect::EndProgram, kTimeoutFatal}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RegistrationDecision, FirstOkFetchesCallRecordsOnceAndConfirmsASavedSignIn) {
@@ -99,6 +108,22 @@ TEST(RegistrationDecision, RefusalsMarkTheirFlags) {
   decideRegistration(other, 486);
   EXPECT_FALSE(other.refusalRecorded);
   EXPECT_FALSE(other.signInAttemptFailed);
+}
+
+TEST(RegistrationDecision, AnOfflineSpellEndsWithTheNext200AndANewSignInStartsAfresh) {
+  RegistrationState state;
+  state.mainWindowInitialised = true;
+  EXPECT_FALSE(decideRegistration(state, 200).backOnline);
+  EXPECT_EQ(decideRegistration(state, 408).effect, RegistrationEffect::Offline);
+  EXPECT_EQ(decideRegistration(state, 408).effect, RegistrationEffect::Offline);
+  EXPECT_FALSE(state.refusalRecorded);
+  EXPECT_TRUE(decideRegistration(state, 200).backOnline);
+  EXPECT_FALSE(decideRegistration(state, 200).backOnline);
+  // The first registration of the next sign-in (the account list page
+  // restarting the engine) ends the program again when it times out.
+  decideRegistration(state, 408);
+  startAccountRegistration(state);
+  EXPECT_EQ(decideRegistration(state, 408).effect, RegistrationEffect::EndProgram);
 }
 
 }  // namespace

@@ -200,7 +200,8 @@ std::string Kamailio::writeConfig() {
 }
 
 void Kamailio::start() {
-  m_port = m_tls.certificate.empty() ? freeUdpPort() : freeUdpAndTcpPort();
+  // up() after down() keeps the port: the clients' packets meanwhile are lost.
+  if (m_port == 0) m_port = m_tls.certificate.empty() ? freeUdpPort() : freeUdpAndTcpPort();
   const std::string cfgPath = writeConfig();
   const int log =
       ::open((m_dir + "/kamailio.log").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
@@ -230,8 +231,17 @@ void Kamailio::stop() {
   m_pid = -1;
 }
 
+void Kamailio::pause() { ::kill(-m_pid, SIGSTOP); }
+
+void Kamailio::resume() { ::kill(-m_pid, SIGCONT); }
+
+void Kamailio::down() { stop(); }
+
+void Kamailio::up() { start(); }
+
 void Kamailio::restart() {
   stop();
+  m_port = 0;
   start();
 }
 

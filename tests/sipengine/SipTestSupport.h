@@ -56,6 +56,14 @@ class Kamailio {
   void restart();
   // Restarts with another TLS certificate (a TLS server only).
   void useCertificate(const ServerCertificate& tls);
+  // SIGSTOP and SIGCONT: a server that stops answering and comes back, its
+  // socket keeping what arrived meanwhile.
+  void pause();
+  void resume();
+  // Killed, then started again on the same port (locations are lost):
+  // meanwhile every packet to it is lost.
+  void down();
+  void up();
 
  private:
   void start();

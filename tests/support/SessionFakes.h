@@ -27,6 +27,7 @@ class NullSessionView : public PhoneSessionView {
   void setFooterText(const QString&) override {}
   void refreshCallRecords() override {}
   void closeMainWindow() override {}
+  void setStatusText(const QString&) override {}
 };
 
 // A configuration reply that registers at 127.0.0.1:`sipPort` without
