@@ -16,6 +16,7 @@
 #include "platform/DataFolder.h"
 #include "platform/Services.h"
 #include "settings/COptions.h"
+#include "signin/CLogin.h"
 #include "signin/CMainLogin.h"
 #include "web/CCallInformation.h"
 #include "web/FetchUrlText.h"
@@ -83,8 +84,8 @@ void DesktopWindows::runMainWindow(const MainWindowStart& start) {
   contacts->redraw();
   session.calls()->features().setRecordingsFolder(
       [&window] { return window.settings().recordingsFolder; });
-  session.setWindowRunners(
-      {[this] { runSettings(); }, [this] { runFriendList(); }, [this] { runCallLog(); }});
+  session.setWindowRunners({[this] { runSettings(true); }, [this] { runFriendList(); },
+                            [this] { runCallLog(); }, [this] { runAccountWindow(); }});
   CVolumeOutWave speaker;
   CVolumeInXXX mic;
   window.setVolumeControls(speaker, mic);
@@ -177,8 +178,36 @@ void DesktopWindows::runFriendList() {
   window.exec();
 }
 
-void DesktopWindows::runSettings() {
-  if (!m_window || !m_mainSession) return;
+void DesktopWindows::runAccountWindow() {
+  if (!m_window) return;
+  const QString webService = QString::fromUtf8(deployment::kWebServiceUrl);
+  CLogin window(
+      m_accounts, m_services.messages, m_services.shell,
+      {webService + QStringLiteral("/NewUserSignUp.jsp?groupId=Brindlewave"), webService},
+      [this] { return runSettings(false); }, m_window);
+  if (window.exec() == QDialog::Accepted) switchToDefaultAccount();
+}
+
+void DesktopWindows::switchToDefaultAccount() {
+  const std::optional<int> index = m_accounts.defaultIndex();
+  if (!m_window || !m_mainSession || !index) return;
+  if (m_mainSession->anyLineHasCall()) {
+    showMessage(QStringLiteral("Call is in progress"));
+    return;
+  }
+  const AccountRecord& account = m_accounts.slot(*index);
+  setStatusText(QStringLiteral("Registering ") + account.userName + QStringLiteral("..."));
+  const PhoneSession::SwitchResult result = m_session.switchAccount(
+      {account.registrar, account.userName, account.password, account.proxy, account.realm});
+  const QString user = m_session.data().readyUserName;
+  m_mainSession->setRegistered(!user.isEmpty());
+  setStatusText(user.isEmpty() ? QStringLiteral("Not registered")
+                               : QStringLiteral("Ready : ") + user);
+  if (!result.registered) showMessage(result.message);
+}
+
+bool DesktopWindows::runSettings(bool switchOnChange) {
+  if (!m_window || !m_mainSession) return false;
   // The page starts from the main window's texts; the file's fields
   // replace them as far as it can be read.
   ApplicationSettings current;
@@ -193,9 +222,11 @@ void DesktopWindows::runSettings() {
        codecBytes ? codecpriorities::decode(*codecBytes) : std::nullopt,
        NetworkSettings::read(datafile::read(networkFile).value_or(QByteArray())),
        [networkFile](const QByteArray& fileBytes) { datafile::writeWhole(networkFile, fileBytes); },
-       [this](const QString& text) { showMessage(text); }},
+       [this](const QString& text) { showMessage(text); }, &m_accounts},
       m_window);
-  window.exec();
+  const bool accepted = window.exec() == QDialog::Accepted;
+  if (accepted && switchOnChange && window.defaultAccountChanged()) switchToDefaultAccount();
+  return accepted;
 }
 
 void DesktopWindows::setAlwaysOnTop(bool onTop) {

@@ -61,9 +61,15 @@ class DesktopWindows : public StartupWindows,
   void saveCodecFile(const QByteArray& fileBytes) override;
   void applyCodecs() override;
   QStringList engineCodecs() override;
-  void runSettings();
+  // True when the window ended with OK. With `switchOnChange`, a changed
+  // default account is registered at once.
+  bool runSettings(bool switchOnChange);
   void runFriendList();
   void runCallLog();
+  void runAccountWindow();
+  // Registers the account table's default account in place of the current
+  // one; the main window shows the outcome.
+  void switchToDefaultAccount();
 
   // ReSignInHost
   void showMainWindow() override;

@@ -426,6 +426,11 @@ void CZEPSoftPhoneDlg::runCommand(int commandId) {
       return m_commands.help();
     case kGames:
       return m_commands.games();
+    case kCheckRate:
+      return m_session.runAccountWindow();
+    case kLogin:
+      if (!m_session.anyLineHasCall()) m_session.runAccountWindow();
+      return;
     case kMyAccount:
       return m_commands.myAccount();
     case kSettings:

@@ -78,7 +78,7 @@ constexpr ButtonSpec kButtons[] = {
      false},
     {1228, "Back", "Back", QRect(268, 137, 32, 26), img::kBack, img::kBackHover, 0, false, false},
     {kPlay, "Play", "Play", QRect(276, 174, 26, 20), img::kPlay, img::kPlayHover, 0, false, false},
-    {1230, "Login", "Login", pill(0, 0), img::kPill, img::kPillHover, 0, false, true},
+    {kLogin, "Login", "Login", pill(0, 0), img::kPill, img::kPillHover, 0, false, true},
     {kRecentCallsPill, "Recent Calls", "Recent Calls", pill(1, 0), img::kPill, img::kPillHover, 0,
      false, true},
     {kContactsPill, "Contacts", "Contacts", pill(2, 0), img::kPill, img::kPillHover, 0, false,

@@ -31,6 +31,7 @@ enum ControlId {
   kNumberEntry = 1164,
   kBalanceLabel = 1167,
   kCheckRate = 1191,
+  kLogin = 1230,
   kRateLabel = 1220,
   kRecentCallsPill = 1231,
   kContactsPill = 1233,
