@@ -58,7 +58,7 @@ QString refusalText(int sipStatus) {
     case 408:
       return QStringLiteral("Request Timeout");
     default:
-      return QStringLiteral("The server did not answer the registration");
+      return QStringLiteral("The server did not answer in time");
   }
 }
 
