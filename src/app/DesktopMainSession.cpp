@@ -250,6 +250,10 @@ void DesktopMainSession::runAccountWindow() {
   if (m_windowRunners.account) m_windowRunners.account();
 }
 
+void DesktopMainSession::showVoiceTest() {
+  if (m_windowRunners.voiceTest) m_windowRunners.voiceTest();
+}
+
 // A held call counts: a switch would end it.
 bool DesktopMainSession::anyLineHasCall() const {
   if (!m_calls) return false;

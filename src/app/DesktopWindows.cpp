@@ -3,6 +3,8 @@
 #include "Deployment.h"
 #include "app/DesktopMainSession.h"
 #include "audio/AlsaMixerVolume.h"
+#include "audio/CVoiceTestDialog.h"
+#include "audio/QtVoiceTestAudio.h"
 #include "calls/CallControl.h"
 #include "contacts/CContact.h"
 #include "contacts/CFriendList.h"
@@ -85,13 +87,20 @@ void DesktopWindows::runMainWindow(const MainWindowStart& start) {
   session.calls()->features().setRecordingsFolder(
       [&window] { return window.settings().recordingsFolder; });
   session.setWindowRunners({[this] { runSettings(true); }, [this] { runFriendList(); },
-                            [this] { runCallLog(); }, [this] { runAccountWindow(); }});
+                            [this] { runCallLog(); }, [this] { runAccountWindow(); },
+                            [this] { showVoiceTest(); }});
   CVolumeOutWave speaker;
   CVolumeInXXX mic;
   window.setVolumeControls(speaker, mic);
+  QtVoiceTestAudio voiceAudio;
+  m_voiceTest = new CVoiceTestDialog(
+      voiceAudio, m_services.messages, datafolder::workingFile(QStringLiteral("sound.wav")),
+      [&session] { return session.anyLineHasCall(); }, &mic, &speaker, &window);
   m_mainSession = &session;
   m_window = &window;
   window.exec();
+  delete m_voiceTest;  // before its devices go
+  m_voiceTest = nullptr;
   m_window = nullptr;
   m_mainSession = nullptr;
   m_recentCalls = nullptr;
@@ -176,6 +185,14 @@ void DesktopWindows::runFriendList() {
   if (!m_window) return;
   CFriendList window(m_friends, m_services.messages, m_window);
   window.exec();
+}
+
+// The panel opens beside the main window.
+void DesktopWindows::showVoiceTest() {
+  if (!m_window || !m_voiceTest) return;
+  m_voiceTest->move(m_window->frameGeometry().topRight() + QPoint(8, 0));
+  m_voiceTest->show();
+  m_voiceTest->raise();
 }
 
 void DesktopWindows::runAccountWindow() {

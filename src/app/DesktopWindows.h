@@ -16,6 +16,7 @@
 #include "web/BalanceView.h"
 #include "web/CallRecords.h"
 
+class CVoiceTestDialog;
 class CZEPSoftPhoneDlg;
 class DesktopMainSession;
 class EngineLibrary;
@@ -67,6 +68,7 @@ class DesktopWindows : public StartupWindows,
   void runFriendList();
   void runCallLog();
   void runAccountWindow();
+  void showVoiceTest();
   // Registers the account table's default account in place of the current
   // one; the main window shows the outcome.
   void switchToDefaultAccount();
@@ -92,4 +94,5 @@ class DesktopWindows : public StartupWindows,
   CZEPSoftPhoneDlg* m_window = nullptr;
   std::function<void()> m_recentCalls;  // rebuilds the recent calls panel
   DesktopMainSession* m_mainSession = nullptr;
+  CVoiceTestDialog* m_voiceTest = nullptr;  // a child of the main window
 };

@@ -431,6 +431,8 @@ void CZEPSoftPhoneDlg::runCommand(int commandId) {
     case kLogin:
       if (!m_session.anyLineHasCall()) m_session.runAccountWindow();
       return;
+    case kVoiceTest:
+      return m_session.showVoiceTest();
     case kMyAccount:
       return m_commands.myAccount();
     case kSettings:

@@ -83,13 +83,16 @@ constexpr ButtonSpec kButtons[] = {
      false, true},
     {kContactsPill, "Contacts", "Contacts", pill(2, 0), img::kPill, img::kPillHover, 0, false,
      true},
-    {kGames, "Games", "Games", pill(3, 0), img::kPill, img::kPillHover, 0, false, true},
+    {kGames, "Games", "Games", pill(3, 0), img::kPill, img::kPillHover, 0, true, true},
     {1232, "FeedBack", "FeedBack", pill(0, 1), img::kPill, img::kPillHover, 0, false, true},
     {kMyAccount, "My Account", "My Account", pill(1, 1), img::kPill, img::kPillHover, 0, false,
      true},
     {kSettings, "Settings", "Settings", pill(2, 1), img::kPill, img::kPillHover, 0, false, true},
     {kCheckRate, "CheckRate", "CheckRate", pill(3, 1), img::kPill, img::kPillHover, 0, false, true},
-    {1304, "Voice Test", "Voice Test", pill(3, 0), img::kPill, img::kPillHover, 0, true, true},
+    // The voice test panel's button takes the place of "Games", which does
+    // nothing.
+    {kVoiceTest, "Voice Test", "Voice Test", pill(3, 0), img::kPill, img::kPillHover, 0, false,
+     true},
 };
 
 constexpr LabelSpec kLabels[] = {

@@ -42,6 +42,7 @@ enum ControlId {
   kMyAccount = 1242,
   kSubmit = 1264,
   kSettings = 1265,
+  kVoiceTest = 1304,
   kFooterLabel = 1266,
   kBrowser = 1268,
   kSavePassword = 1269,

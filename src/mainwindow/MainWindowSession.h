@@ -80,4 +80,6 @@ class MainWindowSession {
   // Whether any of the four lines has a call (an account switch waits for
   // all of them).
   virtual bool anyLineHasCall() const { return currentLineHasCall(); }
+  // Shows the voice test panel.
+  virtual void showVoiceTest() {}
 };

@@ -45,7 +45,7 @@ void CLogin::createControls() {
   picture->setPixmap(background);
   picture->setGeometry(rect());
 
-  int top = 150;
+  int top = 170;  // inside the card of the skin
   const auto addEdit = [this, &top](int id, const char* caption) {
     auto* label = new CZEPLabel(0, this);
     label->setText(QString::fromUtf8(caption));
@@ -53,7 +53,7 @@ void CLogin::createControls() {
     auto* edit = withId(new QLineEdit(this), id);
     edit->setMaxLength(kEditLimit);
     edit->setGeometry(36, top + 20, 248, 26);
-    top += 52;
+    top += 50;
     return edit;
   };
   m_server = addEdit(kServerEdit, "SIP IP /Domain");
@@ -62,7 +62,7 @@ void CLogin::createControls() {
   m_phonePin->setEchoMode(QLineEdit::Password);
   // Its state is not stored: the account table lives for the run only.
   m_save = withId(new QCheckBox(QStringLiteral("Save"), this), kSaveCheck);
-  m_save->setGeometry(36, top, 80, 22);
+  m_save->setGeometry(224, top - 50, 60, 20);  // beside "Phone Pin"
 
   const auto addButton = [this](int id, const char* caption, QRect geometry, auto handler) {
     auto* button = withId(new QPushButton(QString::fromUtf8(caption), this), id);
@@ -71,11 +71,11 @@ void CLogin::createControls() {
     return button;
   };
   auto* registerButton =
-      addButton(kRegisterButton, "Register", QRect(36, top + 28, 120, 28), &CLogin::OnRegister);
+      addButton(kRegisterButton, "Register", QRect(36, top + 4, 120, 28), &CLogin::OnRegister);
   registerButton->setDefault(true);
-  addButton(kAccountsButton, "Accounts", QRect(164, top + 28, 120, 28), &CLogin::OnAccounts);
-  addButton(kSignUpButton, "Sign Up", QRect(36, top + 62, 120, 24), &CLogin::OnSignUp);
-  addButton(kHomePageButton, "Home Page", QRect(164, top + 62, 120, 24), &CLogin::OnHomePage);
+  addButton(kAccountsButton, "Accounts", QRect(164, top + 4, 120, 28), &CLogin::OnAccounts);
+  addButton(kSignUpButton, "Sign Up", QRect(36, top + 38, 120, 24), &CLogin::OnSignUp);
+  addButton(kHomePageButton, "Home Page", QRect(164, top + 38, 120, 24), &CLogin::OnHomePage);
 
   auto* close = new CButtonST(kCloseButton, this);
   close->setBitmaps(skinimage::kSignInClose, skinimage::kSignInCloseHover);

@@ -106,11 +106,11 @@ INSTANTIATE_TEST_SUITE_P(
         ButtonCase{1232, "FeedBack", "FeedBack", false, false},
         ButtonCase{1233, "Contacts", "Contacts", false, false},
         ButtonCase{1235, "Conference", "Conference", false, true},
-        ButtonCase{1241, "Games", "Games", false, false},
+        ButtonCase{1241, "Games", "Games", true, false},
         ButtonCase{1242, "My Account", "My Account", false, false},
         ButtonCase{1264, "Submit", "Submit", false, false},
         ButtonCase{1265, "Settings", "Settings", false, false},
-        ButtonCase{1304, "Voice Test", "Voice Test", true, false},
+        ButtonCase{1304, "Voice Test", "Voice Test", false, false},
         ButtonCase{1147, "Play", "Play", false, false}));
 
 struct LabelCase {
