@@ -281,6 +281,22 @@ TEST_F(MainWindowTest, MinimiseButtonMinimises) {
   EXPECT_TRUE(window.isMinimized());
 }
 
+// "Login" waits for every line to be free; "CheckRate" always opens the
+// account window (registering from it is refused during a call).
+TEST_F(MainWindowTest, LoginCheckRateAndVoiceTestOpenTheirWindows) {
+  start();
+  session.anyCall = true;
+  QTest::mouseClick(button(1230), Qt::LeftButton);
+  EXPECT_FALSE(log.contains(QStringLiteral("session.runAccountWindow")));
+  QTest::mouseClick(button(1191), Qt::LeftButton);
+  EXPECT_EQ(log.count(QStringLiteral("session.runAccountWindow")), 1);
+  session.anyCall = false;
+  QTest::mouseClick(button(1230), Qt::LeftButton);
+  EXPECT_EQ(log.count(QStringLiteral("session.runAccountWindow")), 2);
+  QTest::mouseClick(button(1304), Qt::LeftButton);
+  EXPECT_TRUE(log.contains(QStringLiteral("session.showVoiceTest")));
+}
+
 TEST_F(MainWindowTest, SignInFormTakesTabsWhileNotRegistered) {
   start();
   session.registered = false;
