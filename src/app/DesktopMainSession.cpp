@@ -254,6 +254,22 @@ void DesktopMainSession::runCallLogWindow() {
   if (m_windowRunners.callLog) m_windowRunners.callLog();
 }
 
+void DesktopMainSession::runAccountWindow() {
+  if (m_windowRunners.account) m_windowRunners.account();
+}
+
+void DesktopMainSession::showVoiceTest() {
+  if (m_windowRunners.voiceTest) m_windowRunners.voiceTest();
+}
+
+// A held call counts: a switch would end it.
+bool DesktopMainSession::anyLineHasCall() const {
+  if (!m_calls) return false;
+  for (const LineRecord& line : m_calls->context().lines)
+    if (line.hasCall() || line.bOnHold) return true;
+  return false;
+}
+
 void DesktopMainSession::trimCallLog(const QString& callsKept) {
   for (CallType type : {CallType::Dialled, CallType::Received, CallType::Missed})
     m_recent.log().LogCall(CallLog::kAdjust, QString(), type, m_services.clock.now(), callsKept);

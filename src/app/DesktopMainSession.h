@@ -83,11 +83,16 @@ class DesktopMainSession : public MainWindowSession, private CallEndHooks, priva
   void runSettingsWindow() override;
   void runFriendListWindow() override;
   void runCallLogWindow() override;
-  // The app's windows behind the three commands.
+  void runAccountWindow() override;
+  bool anyLineHasCall() const override;
+  void showVoiceTest() override;
+  // The app's windows behind the commands.
   struct WindowRunners {
     std::function<void()> settings;
     std::function<void()> friendList;
     std::function<void()> callLog;
+    std::function<void()> account;
+    std::function<void()> voiceTest;
   };
   void setWindowRunners(WindowRunners runners) { m_windowRunners = std::move(runners); }
   // The call log's lists trimmed to a new "Number of Calls".

@@ -6,6 +6,8 @@
 #include "Deployment.h"
 #include "app/DesktopMainSession.h"
 #include "audio/AlsaMixerVolume.h"
+#include "audio/CVoiceTestDialog.h"
+#include "audio/QtVoiceTestAudio.h"
 #include "calls/CallControl.h"
 #include "contacts/CContact.h"
 #include "contacts/CFriendList.h"
@@ -19,6 +21,7 @@
 #include "platform/DataFolder.h"
 #include "platform/Services.h"
 #include "settings/COptions.h"
+#include "signin/CLogin.h"
 #include "signin/CMainLogin.h"
 #include "web/CCallInformation.h"
 #include "web/FetchUrlText.h"
@@ -88,14 +91,21 @@ void DesktopWindows::runMainWindow(const MainWindowStart& start) {
   contacts->redraw();
   session.calls()->features().setRecordingsFolder(
       [&window] { return window.settings().recordingsFolder; });
-  session.setWindowRunners(
-      {[this] { runSettings(); }, [this] { runFriendList(); }, [this] { runCallLog(); }});
+  session.setWindowRunners({[this] { runSettings(true); }, [this] { runFriendList(); },
+                            [this] { runCallLog(); }, [this] { runAccountWindow(); },
+                            [this] { showVoiceTest(); }});
   CVolumeOutWave speaker;
   CVolumeInXXX mic;
   window.setVolumeControls(speaker, mic);
+  QtVoiceTestAudio voiceAudio;
+  m_voiceTest = new CVoiceTestDialog(
+      voiceAudio, m_services.messages, datafolder::workingFile(QStringLiteral("sound.wav")),
+      [&session] { return session.anyLineHasCall(); }, &mic, &speaker, &window);
   m_mainSession = &session;
   m_window = &window;
   window.exec();
+  delete m_voiceTest;  // before its devices go
+  m_voiceTest = nullptr;
   m_window = nullptr;
   m_mainSession = nullptr;
   m_recentCalls = nullptr;
@@ -210,8 +220,44 @@ void DesktopWindows::runFriendList() {
   window.exec();
 }
 
-void DesktopWindows::runSettings() {
-  if (!m_window || !m_mainSession) return;
+// The panel opens beside the main window.
+void DesktopWindows::showVoiceTest() {
+  if (!m_window || !m_voiceTest) return;
+  m_voiceTest->move(m_window->frameGeometry().topRight() + QPoint(8, 0));
+  m_voiceTest->show();
+  m_voiceTest->raise();
+}
+
+void DesktopWindows::runAccountWindow() {
+  if (!m_window) return;
+  const QString webService = QString::fromUtf8(deployment::kWebServiceUrl);
+  CLogin window(
+      m_accounts, m_services.messages, m_services.shell,
+      {webService + QStringLiteral("/NewUserSignUp.jsp?groupId=Brindlewave"), webService},
+      [this] { return runSettings(false); }, m_window);
+  if (window.exec() == QDialog::Accepted) switchToDefaultAccount();
+}
+
+void DesktopWindows::switchToDefaultAccount() {
+  const std::optional<int> index = m_accounts.defaultIndex();
+  if (!m_window || !m_mainSession || !index) return;
+  if (m_mainSession->anyLineHasCall()) {
+    showMessage(QStringLiteral("Call is in progress"));
+    return;
+  }
+  const AccountRecord& account = m_accounts.slot(*index);
+  setStatusText(QStringLiteral("Registering ") + account.userName + QStringLiteral("..."));
+  const PhoneSession::SwitchResult result = m_session.switchAccount(
+      {account.registrar, account.userName, account.password, account.proxy, account.realm});
+  const QString user = m_session.data().readyUserName;
+  m_mainSession->setRegistered(!user.isEmpty());
+  setStatusText(user.isEmpty() ? QStringLiteral("Not registered")
+                               : QStringLiteral("Ready : ") + user);
+  if (!result.registered) showMessage(result.message);
+}
+
+bool DesktopWindows::runSettings(bool switchOnChange) {
+  if (!m_window || !m_mainSession) return false;
   // The page starts from the main window's texts; the file's fields
   // replace them as far as it can be read.
   ApplicationSettings current;
@@ -226,9 +272,11 @@ void DesktopWindows::runSettings() {
        codecBytes ? codecpriorities::decode(*codecBytes) : std::nullopt,
        NetworkSettings::read(datafile::read(networkFile).value_or(QByteArray())),
        [networkFile](const QByteArray& fileBytes) { datafile::writeWhole(networkFile, fileBytes); },
-       [this](const QString& text) { showMessage(text); }},
+       [this](const QString& text) { showMessage(text); }, &m_accounts},
       m_window);
-  window.exec();
+  const bool accepted = window.exec() == QDialog::Accepted;
+  if (accepted && switchOnChange && window.defaultAccountChanged()) switchToDefaultAccount();
+  return accepted;
 }
 
 void DesktopWindows::setAlwaysOnTop(bool onTop) {

@@ -16,6 +16,7 @@
 #include "web/BalanceView.h"
 #include "web/CallRecords.h"
 
+class CVoiceTestDialog;
 class CZEPSoftPhoneDlg;
 class DesktopMainSession;
 class EngineLibrary;
@@ -66,9 +67,16 @@ class DesktopWindows : public StartupWindows,
   void saveCodecFile(const QByteArray& fileBytes) override;
   void applyCodecs() override;
   QStringList engineCodecs() override;
-  void runSettings();
+  // True when the window ended with OK. With `switchOnChange`, a changed
+  // default account is registered at once.
+  bool runSettings(bool switchOnChange);
   void runFriendList();
   void runCallLog();
+  void runAccountWindow();
+  void showVoiceTest();
+  // Registers the account table's default account in place of the current
+  // one; the main window shows the outcome.
+  void switchToDefaultAccount();
 
   // ReSignInHost
   void showMainWindow() override;
@@ -92,4 +100,5 @@ class DesktopWindows : public StartupWindows,
   std::function<void()> m_recentCalls;  // rebuilds the recent calls panel
   DesktopMainSession* m_mainSession = nullptr;
   bool m_terminating = false;
+  CVoiceTestDialog* m_voiceTest = nullptr;  // a child of the main window
 };

@@ -45,19 +45,76 @@ bool PhoneSession::confirmSavedSignIn() {
   // Returns as soon as the 200 arrives; a refusal ends the wait too, as it
   // closes the window.
   eventwait::waitFor(kSavedSignInConfirmationMs, [this] {
-    return m_state.savedLoginConfirmed.load() || m_endRequested || m_ending;
+    return m_state.savedLoginConfirmed.load() || m_endRequested || m_ending ||
+           m_lastRefusalStatus != 0;
   });
   if (m_state.savedLoginConfirmed) return true;
   // Ended from outside before the answer came: the saved sign-in was not
   // refused, so it keeps its flag.
   if (m_ending) return false;
+  // A 403 or 408 has said why already; otherwise the user learns it here,
+  // before the program ends.
+  if (!m_endRequested)
+    m_services.messages.show(accountswitch::refusalText(m_lastRefusalStatus) +
+                             QStringLiteral("\nPlease sign in again."));
   SavedLogin unconfirmed = m_data.login;
   unconfirmed.savePassword = 0;
   savedlogin::write(datafolder::filePath(datafolder::kAccountFile), unconfirmed);
   return false;
 }
 
+namespace {
+bool answersRegistration(int sipStatus) {
+  return sipStatus == 200 || sipStatus == 401 || sipStatus == 403 || sipStatus == 404 ||
+         sipStatus == 408;
+}
+}  // namespace
+
+AccountTarget PhoneSession::currentTarget() const {
+  if (m_switchedTo) return *m_switchedTo;
+  return {m_data.provisioning.registrar, m_data.login.userName, m_data.login.password, {}, {}};
+}
+
+int PhoneSession::registerAndWait(const AccountTarget& target) {
+  m_switchPending = true;
+  m_switchStatus = 0;
+  const int accountId = accountswitch::restartWith(m_engine, m_data.provisioning, target);
+  eventwait::waitFor(kAccountSwitchWaitMs, [this] { return m_switchStatus != 0; });
+  m_switchPending = false;
+  if (m_switchStatus == 200) adoptTarget(target, accountId);
+  return m_switchStatus;
+}
+
+// Calls go to the registrar the account belongs to, under its id.
+void PhoneSession::adoptTarget(const AccountTarget& target, int accountId) {
+  m_switchedTo = target;
+  m_data.accountId = accountId;
+  m_data.provisioning.registrar = target.registrar;
+  m_data.readyUserName = target.userName;
+}
+
+PhoneSession::SwitchResult PhoneSession::switchAccount(const AccountTarget& target) {
+  const AccountTarget previous = currentTarget();
+  const int status = registerAndWait(target);
+  if (status == 200) return {true, {}};
+  const QString why = accountswitch::refusalText(status);
+  if (registerAndWait(previous) == 200)
+    return {false, why + QStringLiteral("\n%1 is not registered; %2 is registered again.")
+                             .arg(target.userName, previous.userName)};
+  m_data.readyUserName.clear();
+  return {false, why + QStringLiteral("\nNo account is registered now.")};
+}
+
 void PhoneSession::applyRegistration(const RegistrationOutcome& outcome) {
+  // While a switch waits, its answer is the switch's business: a refusal
+  // must not end the program.
+  if (m_switchPending && answersRegistration(outcome.sipStatus)) {
+    m_switchStatus = outcome.sipStatus;
+    return;
+  }
+  if (m_state.startedFromSavedLogin && !m_state.savedLoginConfirmed &&
+      (outcome.sipStatus == 401 || outcome.sipStatus == 404))
+    m_lastRefusalStatus = outcome.sipStatus;
   switch (outcome.effect) {
     case RegistrationEffect::Registered:
       if (outcome.fetchCallRecords) m_view.refreshCallRecords();

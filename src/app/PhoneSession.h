@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 #include "app/Startup.h"
+#include "engine/AccountSwitch.h"
 #include "engine/EngineEventQueue.h"
 #include "engine/EngineStarter.h"
 #include "engine/RegistrationState.h"
@@ -28,6 +30,13 @@ class PhoneSessionView : public EngineStartView {
 class PhoneSession : public EngineEventHandler {
  public:
   static constexpr int kSavedSignInConfirmationMs = 2000;
+  // How long an account switch waits for the registrar's answer.
+  static constexpr int kAccountSwitchWaitMs = 5000;
+
+  struct SwitchResult {
+    bool registered = false;  // the new account is registered
+    QString message;          // why not, and which account is registered now
+  };
 
   PhoneSession(EngineLibrary& engine, Services& services, ProvisioningSource& provisioning,
                PhoneSessionView& view);
@@ -42,6 +51,11 @@ class PhoneSession : public EngineEventHandler {
   // values with the save-password flag 0, and the main window must close.
   bool startEngine();
   void StartEngine();
+
+  // Registers `target` in place of the current account and waits for the
+  // answer. A refusal re-registers the previous account; the result says why
+  // and where that left the user. The caller makes sure no call is up.
+  SwitchResult switchAccount(const AccountTarget& target);
 
   void setActiveSignIn(SignInController* signIn) { m_activeSignIn = signIn; }
   // Call events go to call control once the main window has one.
@@ -67,6 +81,10 @@ class PhoneSession : public EngineEventHandler {
  private:
   bool confirmSavedSignIn();
   void showOnlineAgain();
+  AccountTarget currentTarget() const;
+  // Restarts the engine with `target`; the registrar's answer (0: none).
+  int registerAndWait(const AccountTarget& target);
+  void adoptTarget(const AccountTarget& target, int accountId);
 
   EngineLibrary& m_engine;
   Services& m_services;
@@ -78,6 +96,10 @@ class PhoneSession : public EngineEventHandler {
   bool m_endRequested = false;
   bool m_ending = false;
   QString m_lastIncomingUri;
+  std::optional<AccountTarget> m_switchedTo;  // set once an account switch registered
+  bool m_switchPending = false;
+  int m_switchStatus = 0;
+  int m_lastRefusalStatus = 0;  // 401 or 404 while a saved sign-in waits
   SignInController* m_activeSignIn = nullptr;
   CallControl* m_calls = nullptr;
 };

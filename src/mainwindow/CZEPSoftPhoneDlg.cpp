@@ -430,6 +430,13 @@ void CZEPSoftPhoneDlg::runCommand(int commandId) {
       return m_commands.help();
     case kGames:
       return m_commands.games();
+    case kCheckRate:
+      return m_session.runAccountWindow();
+    case kLogin:
+      if (!m_session.anyLineHasCall()) m_session.runAccountWindow();
+      return;
+    case kVoiceTest:
+      return m_session.showVoiceTest();
     case kMyAccount:
       return m_commands.myAccount();
     case kSettings:

@@ -78,18 +78,21 @@ constexpr ButtonSpec kButtons[] = {
      false},
     {1228, "Back", "Back", QRect(268, 137, 32, 26), img::kBack, img::kBackHover, 0, false, false},
     {kPlay, "Play", "Play", QRect(276, 174, 26, 20), img::kPlay, img::kPlayHover, 0, false, false},
-    {1230, "Login", "Login", pill(0, 0), img::kPill, img::kPillHover, 0, false, true},
+    {kLogin, "Login", "Login", pill(0, 0), img::kPill, img::kPillHover, 0, false, true},
     {kRecentCallsPill, "Recent Calls", "Recent Calls", pill(1, 0), img::kPill, img::kPillHover, 0,
      false, true},
     {kContactsPill, "Contacts", "Contacts", pill(2, 0), img::kPill, img::kPillHover, 0, false,
      true},
-    {kGames, "Games", "Games", pill(3, 0), img::kPill, img::kPillHover, 0, false, true},
+    {kGames, "Games", "Games", pill(3, 0), img::kPill, img::kPillHover, 0, true, true},
     {1232, "FeedBack", "FeedBack", pill(0, 1), img::kPill, img::kPillHover, 0, false, true},
     {kMyAccount, "My Account", "My Account", pill(1, 1), img::kPill, img::kPillHover, 0, false,
      true},
     {kSettings, "Settings", "Settings", pill(2, 1), img::kPill, img::kPillHover, 0, false, true},
     {kCheckRate, "CheckRate", "CheckRate", pill(3, 1), img::kPill, img::kPillHover, 0, false, true},
-    {1304, "Voice Test", "Voice Test", pill(3, 0), img::kPill, img::kPillHover, 0, true, true},
+    // The voice test panel's button takes the place of "Games", which does
+    // nothing.
+    {kVoiceTest, "Voice Test", "Voice Test", pill(3, 0), img::kPill, img::kPillHover, 0, false,
+     true},
 };
 
 constexpr LabelSpec kLabels[] = {

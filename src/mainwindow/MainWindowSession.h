@@ -77,4 +77,12 @@ class MainWindowSession {
   virtual void runSettingsWindow() = 0;
   virtual void runFriendListWindow() = 0;
   virtual void runCallLogWindow() = 0;
+  // The manual account window, run modally; when it stores an account, the
+  // default account is registered in place of the current one.
+  virtual void runAccountWindow() {}
+  // Whether any of the four lines has a call (an account switch waits for
+  // all of them).
+  virtual bool anyLineHasCall() const { return currentLineHasCall(); }
+  // Shows the voice test panel.
+  virtual void showVoiceTest() {}
 };

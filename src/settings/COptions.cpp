@@ -4,6 +4,7 @@
 #include <QStackedWidget>
 #include <QTreeWidget>
 
+#include "settings/CAccountConfig.h"
 #include "settings/CApplication.h"
 #include "settings/CCodec.h"
 
@@ -25,7 +26,15 @@ COptions::COptions(const Pages& pages, QWidget* parent) : QDialog(parent) {
     m_tree->addTopLevelItem(new QTreeWidgetItem(QStringList{QString::fromUtf8(name)}));
     m_pages->addWidget(page);
   }
+  if (pages.accounts) {
+    m_accounts = new CAccountConfig(*pages.accounts, pages.showMessage, m_pages);
+    m_pages->addWidget(m_accounts);
+    for (int number = 1; number <= 8; ++number)
+      m_tree->addTopLevelItem(
+          new QTreeWidgetItem(QStringList{QStringLiteral("Account %1").arg(number)}));
+  }
   const auto close = [this](bool accepted) { accepted ? accept() : reject(); };
+  if (m_accounts) connect(m_accounts, &CAccountConfig::closeRequested, this, close);
   connect(m_general, &CApplication::closeRequested, this, close);
   connect(m_codec, &CCodec::closeRequested, this, close);
   connect(m_network, &CNetwork::closeRequested, this, close);
@@ -42,4 +51,12 @@ void COptions::selectPage(const QString& name) {
   if (name == QStringLiteral("General")) m_pages->setCurrentWidget(m_general);
   if (name == QStringLiteral("Codec")) m_pages->setCurrentWidget(m_codec);
   if (name == QStringLiteral("Network")) m_pages->setCurrentWidget(m_network);
+  if (m_accounts && AccountPage::slotOf(name)) {
+    m_accounts->showItem(name);
+    m_pages->setCurrentWidget(m_accounts);
+  }
+}
+
+bool COptions::defaultAccountChanged() const {
+  return m_accounts && m_accounts->defaultAccountChanged();
 }

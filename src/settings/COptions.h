@@ -8,6 +8,8 @@
 #include "settings/CNetwork.h"
 #include "settings/NetworkSettings.h"
 
+class AccountTable;
+class CAccountConfig;
 class CApplication;
 class CCodec;
 class CodecSettingsHost;
@@ -31,6 +33,9 @@ class COptions : public QDialog {
     NetworkSettings::Read network;
     CNetwork::Save saveNetwork;
     CNetwork::ShowMessage showMessage;
+    // The account table behind the "Account 1" ... "Account 8" items; none
+    // leaves them out.
+    AccountTable* accounts = nullptr;
   };
 
   COptions(const Pages& pages, QWidget* parent);
@@ -38,7 +43,11 @@ class COptions : public QDialog {
   CApplication* generalPage() const { return m_general; }
   CCodec* codecPage() const { return m_codec; }
   CNetwork* networkPage() const { return m_network; }
-  // Shows the page named in the tree ("General", "Codec" or "Network").
+  CAccountConfig* accountPage() const { return m_accounts; }
+  // Whether the account page changed the default account.
+  bool defaultAccountChanged() const;
+  // Shows the page named in the tree ("General", "Codec", "Network",
+  // "Account 1" ... "Account 8").
   void selectPage(const QString& name);
 
  private:
@@ -47,4 +56,5 @@ class COptions : public QDialog {
   CApplication* m_general = nullptr;
   CCodec* m_codec = nullptr;
   CNetwork* m_network = nullptr;
+  CAccountConfig* m_accounts = nullptr;
 };

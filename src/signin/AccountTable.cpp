@@ -1,5 +1,7 @@
 #include "signin/AccountTable.h"
 
+#include <QRegularExpression>
+
 std::optional<int> AccountTable::defaultIndex() const {
   for (int i = 0; i < kSlots; ++i)
     if (slot(i).isDefault == 1) return i;
@@ -33,14 +35,11 @@ void AccountTable::assign(int index, const Credentials& credentials) {
   record.password = credentials.password;
 }
 
+// A slot that holds these credentials, then a free slot; only a full table
+// overwrites, after asking: the default slot, or slot 0 when none is
+// default (never another account silently).
 AccountTable::RegisterResult AccountTable::registerCredentials(
     const Credentials& credentials, const std::function<bool()>& confirmOverwrite) {
-  const std::optional<int> current = defaultIndex();
-  if (!current) {
-    assign(0, credentials);
-    makeDefault(0);
-    return RegisterResult::Registered;
-  }
   if (const auto match = find(credentials)) {
     makeDefault(*match);
     return RegisterResult::Registered;
@@ -51,13 +50,22 @@ AccountTable::RegisterResult AccountTable::registerCredentials(
     return RegisterResult::Registered;
   }
   if (!confirmOverwrite()) return RegisterResult::Cancelled;
-  assign(*current, credentials);
+  const int target = defaultIndex().value_or(0);
+  assign(target, credentials);
+  makeDefault(target);
   return RegisterResult::Registered;
 }
 
 namespace accountentry {
 QString validate(const AccountTable::Credentials& credentials) {
   if (credentials.registrar.isEmpty()) return QStringLiteral("SIP IP/Domain must not be blank");
+  // The server goes into "sip:user@server": a scheme, a user part or a
+  // space would make another address of it.
+  const QString& server = credentials.registrar;
+  if (server.startsWith(QStringLiteral("sip:"), Qt::CaseInsensitive) ||
+      server.contains(QLatin1Char('@')) ||
+      server.contains(QRegularExpression(QStringLiteral("\\s"))))
+    return kServerNotAnAddressText;
   if (credentials.userName.isEmpty() || credentials.password.isEmpty())
     return QStringLiteral("User Name and Password must Not be blank");
   return {};

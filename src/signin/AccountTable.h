@@ -55,7 +55,9 @@ class AccountTable {
 };
 
 namespace accountentry {
+inline const QString kServerNotAnAddressText = QStringLiteral(
+    "SIP IP/Domain must be a server name or address, without \"sip:\", \"@\" or spaces");
 // The message that refuses a manual entry, or an empty text when it is
-// complete. The server is checked first.
+// complete. The server (already trimmed by the window) is checked first.
 QString validate(const AccountTable::Credentials& credentials);
 }  // namespace accountentry

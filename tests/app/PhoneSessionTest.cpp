@@ -62,7 +62,27 @@ TEST_F(PhoneSessionTest, SavedSignInWithoutAnswerClearsOnlyTheFlag) {
   SavedLogin expected = saved;
   expected.savePassword = 0;
   EXPECT_EQ(savedlogin::read(accountFile()), expected);
-  EXPECT_TRUE(fakes.messages.shown.isEmpty());
+  EXPECT_EQ(
+      fakes.messages.shown,
+      QStringList{QStringLiteral("The server did not answer in time\nPlease sign in again.")});
+}
+
+// 401 and 404 end no program by themselves: the wait ends, the user reads
+// why, and the next start shows the sign-in window.
+TEST_F(PhoneSessionTest, SavedSignInRefusedWithoutEndingSaysWhyBeforeTheProgramEnds) {
+  for (auto [status, why] :
+       {std::pair{401, "Wrong Username/Password"}, std::pair{404, "User Not Found"}}) {
+    FakeServices messages;
+    PhoneSession refused{engine, messages.services, provisioning, view};
+    savedlogin::write(accountFile(), saved);
+    refused.adopt({saved, true, std::nullopt});
+    refused.registrationState().mainWindowInitialised = true;
+    fireDuringWait(status);
+    EXPECT_FALSE(refused.startEngine());
+    EXPECT_EQ(messages.messages.shown,
+              QStringList{QString::fromUtf8(why) + QStringLiteral("\nPlease sign in again.")});
+    EXPECT_EQ(savedlogin::read(accountFile()).savePassword, 0);
+  }
 }
 
 TEST_F(PhoneSessionTest, SavedSignInRefusedEndsTheProgramWithTheMessage) {
@@ -130,6 +150,94 @@ TEST_F(PhoneSessionTest, AFirstRegistrationTimeOutStillEndsTheProgram) {
             QStringList{QStringLiteral("Request Timedout \nPlease contact support team")});
   EXPECT_EQ(view.closes, 1);
   EXPECT_TRUE(view.statusTexts.isEmpty());
+}
+
+class AccountSwitchTest : public PhoneSessionTest {
+ protected:
+  void SetUp() override {
+    PhoneSessionTest::SetUp();
+    session.adopt({saved, false, std::nullopt});
+    session.StartEngine();  // registered as bob at sip.example (account 7)
+    session.registrationState().mainWindowInitialised = true;
+    fake.reset();
+    fake.setAccountId(12);
+  }
+  // Registration results at `delaysMs` after now, one per restart.
+  void answer(std::initializer_list<std::pair<int, int>> statusesAndDelaysMs) {
+    for (auto [status, delayMs] : statusesAndDelaysMs) fireDuringWait(status, delayMs);
+  }
+  std::vector<std::string> registrations() const {
+    std::vector<std::string> result;
+    for (const auto& call : fake.calls())
+      if (call.rfind("dll_registerAccount", 0) == 0 || call.rfind("dll_shutdown", 0) == 0 ||
+          call.rfind("dll_init", 0) == 0)
+        result.push_back(call);
+    return result;
+  }
+
+  const AccountTarget carol{QStringLiteral("127.0.0.1:35060"), QStringLiteral("1002"),
+                            QStringLiteral("demo1002"), QStringLiteral("proxy.example"),
+                            QStringLiteral("realm.example")};
+};
+
+TEST_F(AccountSwitchTest, RegistersTheSlotAfterAFullRestartAndCallsGoToItsRegistrar) {
+  answer({{200, 50}});
+  const PhoneSession::SwitchResult result = session.switchAccount(carol);
+  EXPECT_TRUE(result.registered);
+  EXPECT_TRUE(result.message.isEmpty());
+  EXPECT_EQ(registrations(),
+            (std::vector<std::string>{
+                "dll_shutdown()", "dll_init(3,5)",
+                "dll_registerAccount(sip:1002@127.0.0.1:35060,sip:1002@127.0.0.1:35060,"
+                "realm.example,1002,demo1002,sip:proxy.example,1,60,2,15)"}));
+  EXPECT_EQ(session.data().accountId, 12);
+  EXPECT_EQ(session.data().provisioning.registrar, QStringLiteral("127.0.0.1:35060"));
+  EXPECT_EQ(session.data().readyUserName, QStringLiteral("1002"));
+  // The saved sign-in stays the operator's: the table lives for the run.
+  EXPECT_EQ(session.data().login.userName, QStringLiteral("bob"));
+  EXPECT_EQ(view.closes, 0);
+}
+
+// A refusal while the main window is up would end the program after a
+// sign-in; a switch instead puts the previous account back and says so.
+TEST_F(AccountSwitchTest, ARefusalKeepsTheWindowAndRegistersThePreviousAccountAgain) {
+  struct Case {
+    int status;
+    int previousAnswer;  // 0: none
+    const char* message;
+  };
+  for (const Case& c :
+       {Case{403, 200, "Wrong Username/Password\n1002 is not registered; bob is registered again."},
+        Case{401, 200, "Wrong Username/Password\n1002 is not registered; bob is registered again."},
+        Case{404, 200, "User Not Found\n1002 is not registered; bob is registered again."},
+        Case{408, 200, "Request Timeout\n1002 is not registered; bob is registered again."},
+        Case{408, 0, "Request Timeout\nNo account is registered now."}}) {
+    SCOPED_TRACE(c.status);
+    fake.reset();
+    if (c.previousAnswer)
+      answer({{c.status, 50}, {c.previousAnswer, 300}});
+    else
+      answer({{c.status, 50}});
+    const PhoneSession::SwitchResult result = session.switchAccount(carol);
+    EXPECT_FALSE(result.registered);
+    EXPECT_EQ(result.message, QString::fromUtf8(c.message));
+    EXPECT_EQ(view.closes, 0);
+    EXPECT_FALSE(session.endRequested());
+    EXPECT_TRUE(fakes.messages.shown.isEmpty());
+    const auto calls = registrations();
+    ASSERT_EQ(calls.size(), 6u);
+    EXPECT_EQ(
+        calls[5],
+        "dll_registerAccount(sip:bob@sip.example,sip:bob@sip.example,*,bob,pw,null,1,60,2,15)");
+    EXPECT_EQ(session.data().provisioning.registrar, QStringLiteral("sip.example"));
+    EXPECT_EQ(session.data().readyUserName, c.previousAnswer ? QStringLiteral("bob") : QString());
+    // Put bob back for the next case.
+    if (!c.previousAnswer) {
+      answer({{200, 50}});
+      session.switchAccount(
+          {QStringLiteral("sip.example"), QStringLiteral("bob"), QStringLiteral("pw"), {}, {}});
+    }
+  }
 }
 
 }  // namespace

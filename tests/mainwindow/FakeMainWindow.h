@@ -58,6 +58,9 @@ class FakeSession : public MainWindowSession {
   void runSettingsWindow() override { m_log << QStringLiteral("session.runSettingsWindow"); }
   void runFriendListWindow() override { m_log << QStringLiteral("session.runFriendListWindow"); }
   void runCallLogWindow() override { m_log << QStringLiteral("session.runCallLogWindow"); }
+  void runAccountWindow() override { m_log << QStringLiteral("session.runAccountWindow"); }
+  bool anyLineHasCall() const override { return anyCall; }
+  void showVoiceTest() override { m_log << QStringLiteral("session.showVoiceTest"); }
 
   ApplicationSettings stored;
   bool registered = true;
@@ -65,6 +68,7 @@ class FakeSession : public MainWindowSession {
   bool engineFailsForGood = false;
   bool lineHasCall = false;
   bool lineBusy = false;
+  bool anyCall = false;  // a call on any line, held ones too
   bool signInFailed = false;
   QString userName = QStringLiteral("alice");
   QString header = QStringLiteral("Welcome");

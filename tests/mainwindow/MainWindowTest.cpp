@@ -106,11 +106,11 @@ INSTANTIATE_TEST_SUITE_P(
         ButtonCase{1232, "FeedBack", "FeedBack", false, false},
         ButtonCase{1233, "Contacts", "Contacts", false, false},
         ButtonCase{1235, "Conference", "Conference", false, true},
-        ButtonCase{1241, "Games", "Games", false, false},
+        ButtonCase{1241, "Games", "Games", true, false},
         ButtonCase{1242, "My Account", "My Account", false, false},
         ButtonCase{1264, "Submit", "Submit", false, false},
         ButtonCase{1265, "Settings", "Settings", false, false},
-        ButtonCase{1304, "Voice Test", "Voice Test", true, false},
+        ButtonCase{1304, "Voice Test", "Voice Test", false, false},
         ButtonCase{1147, "Play", "Play", false, false}));
 
 struct LabelCase {
@@ -281,6 +281,22 @@ TEST_F(MainWindowTest, MinimiseButtonMinimises) {
   start();
   QTest::mouseClick(button(1078), Qt::LeftButton);
   EXPECT_TRUE(window.isMinimized());
+}
+
+// "Login" waits for every line to be free; "CheckRate" always opens the
+// account window (registering from it is refused during a call).
+TEST_F(MainWindowTest, LoginCheckRateAndVoiceTestOpenTheirWindows) {
+  start();
+  session.anyCall = true;
+  QTest::mouseClick(button(1230), Qt::LeftButton);
+  EXPECT_FALSE(log.contains(QStringLiteral("session.runAccountWindow")));
+  QTest::mouseClick(button(1191), Qt::LeftButton);
+  EXPECT_EQ(log.count(QStringLiteral("session.runAccountWindow")), 1);
+  session.anyCall = false;
+  QTest::mouseClick(button(1230), Qt::LeftButton);
+  EXPECT_EQ(log.count(QStringLiteral("session.runAccountWindow")), 2);
+  QTest::mouseClick(button(1304), Qt::LeftButton);
+  EXPECT_TRUE(log.contains(QStringLiteral("session.showVoiceTest")));
 }
 
 TEST_F(MainWindowTest, SignInFormTakesTabsWhileNotRegistered) {

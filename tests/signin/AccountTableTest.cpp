@@ -73,10 +73,37 @@ TEST(AccountTable, FullTableOkOverwritesOnlyTheDefaultSlot) {
   for (int i : {0, 1, 2, 4, 5, 6, 7}) EXPECT_EQ(table.slot(i).userName, credentials(i).userName);
 }
 
+// With no default mark (the account page can clear it), a new account goes
+// to a free slot, not over slot 0's account; a full table still asks.
+TEST(AccountTable, WithoutADefaultANewAccountNeverOverwritesAnother) {
+  AccountTable table;
+  table.registerCredentials(credentials(1), neverAsked);
+  table.slot(0).isDefault = 0;
+  table.registerCredentials(credentials(2), neverAsked);
+  EXPECT_EQ(table.slot(0).userName, QStringLiteral("user1"));
+  EXPECT_EQ(table.defaultIndex(), 1);
+
+  table.slot(1).isDefault = 0;
+  table.registerCredentials(credentials(1), neverAsked);
+  EXPECT_EQ(table.defaultIndex(), 0);
+
+  AccountTable full;
+  fill(full);
+  full.slot(full.defaultIndex().value()).isDefault = 0;
+  EXPECT_EQ(full.registerCredentials(credentials(99), [] { return false; }), Result::Cancelled);
+  EXPECT_FALSE(full.defaultIndex());
+  EXPECT_EQ(full.registerCredentials(credentials(99), [] { return true; }), Result::Registered);
+  EXPECT_EQ(full.defaultIndex(), 0);
+  EXPECT_EQ(full.slot(0).userName, QStringLiteral("user99"));
+}
+
 struct EntryCase {
   Credentials entry;
   const char* message;
 };
+
+constexpr const char* kNotAnAddress =
+    "SIP IP/Domain must be a server name or address, without \"sip:\", \"@\" or spaces";
 
 class AccountEntryValidation : public ::testing::TestWithParam<EntryCase> {};
 
@@ -90,6 +117,12 @@ INSTANTIATE_TEST_SUITE_P(
                       EntryCase{{"", "u", "p"}, "SIP IP/Domain must not be blank"},
                       EntryCase{{"s", "", "p"}, "User Name and Password must Not be blank"},
                       EntryCase{{"s", "u", ""}, "User Name and Password must Not be blank"},
-                      EntryCase{{"s", "u", "p"}, ""}));
+                      EntryCase{{"s", "u", "p"}, ""}, EntryCase{{"sip:s", "u", "p"}, kNotAnAddress},
+                      EntryCase{{"SIP:s", "", ""}, kNotAnAddress},
+                      EntryCase{{"u@s", "u", "p"}, kNotAnAddress},
+                      EntryCase{{"s x", "u", "p"}, kNotAnAddress},
+                      EntryCase{{"s\tx", "u", "p"}, kNotAnAddress},
+                      EntryCase{{"sipserver.example", "u", "p"}, ""},
+                      EntryCase{{"127.0.0.1:5060", "u", "p"}, ""}));
 
 }  // namespace
