@@ -1,7 +1,9 @@
 #include "app/DesktopMainSession.h"
 
+#include "app/CallLink.h"
 #include "app/PhoneSession.h"
 #include "calls/CallControl.h"
+#include "calls/CallFromList.h"
 #include "calls/CallView.h"
 #include "engine/EngineLibrary.h"
 #include "platform/DataFile.h"
@@ -250,4 +252,10 @@ void DesktopMainSession::trimCallLog(const QString& callsKept) {
   for (CallType type : {CallType::Dialled, CallType::Received, CallType::Missed})
     m_recent.log().LogCall(CallLog::kAdjust, QString(), type, m_services.clock.now(), callsKept);
   if (m_redrawRecentCalls) m_redrawRecentCalls();
+}
+
+void DesktopMainSession::callLink(const QString& link) {
+  const CallLink::Result read = CallLink::read(link);
+  if (!read.accepted()) return showMessage(read.refusal);
+  if (mayCallFromList(*this)) dialNumber(read.number);
 }

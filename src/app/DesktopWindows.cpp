@@ -2,6 +2,9 @@
 
 #include "Deployment.h"
 #include "app/DesktopMainSession.h"
+#include "app/FreedesktopNotifications.h"
+#include "app/IncomingCallAlert.h"
+#include "app/PendingCallLink.h"
 #include "audio/AlsaMixerVolume.h"
 #include "calls/CallControl.h"
 #include "contacts/CContact.h"
@@ -88,9 +91,25 @@ void DesktopWindows::runMainWindow(const MainWindowStart& start) {
   CVolumeOutWave speaker;
   CVolumeInXXX mic;
   window.setVolumeControls(speaker, mic);
+  FreedesktopNotifications notifications(QDBusConnection::sessionBus(),
+                                         [&window](const QString& title, const QString& text) {
+                                           window.showTrayMessage(title, text);
+                                         });
+  IncomingCallAlert alert(*session.calls(), m_engine, notifications,
+                          {[&window] { return window.isVisible() && window.isActiveWindow(); },
+                           [&window] { window.bringToFront(); }});
+  m_session.setCallObserver(&alert);
+  if (m_links)
+    m_links->setTarget({[&session] { return session.isRegistered(); },
+                        [&session, &window](const QString& link) {
+                          window.bringToFront();
+                          session.callLink(link);
+                        }});
   m_mainSession = &session;
   m_window = &window;
   window.exec();
+  if (m_links) m_links->clearTarget();
+  m_session.setCallObserver(nullptr);
   m_window = nullptr;
   m_mainSession = nullptr;
   m_recentCalls = nullptr;

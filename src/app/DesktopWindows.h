@@ -17,6 +17,7 @@
 #include "web/CallRecords.h"
 
 class CZEPSoftPhoneDlg;
+class PendingCallLink;
 class DesktopMainSession;
 class EngineLibrary;
 struct Services;
@@ -35,6 +36,8 @@ class DesktopWindows : public StartupWindows,
   ~DesktopWindows() override;
   std::optional<SignInHandoff> runSignIn(const QString& initialUserName) override;
   void runMainWindow(const MainWindowStart& start) override;
+  // Click-to-call links go to the main window once it is registered.
+  void setCallLinks(PendingCallLink* links) { m_links = links; }
 
  private:
   bool runReSignIn();
@@ -86,4 +89,5 @@ class DesktopWindows : public StartupWindows,
   CZEPSoftPhoneDlg* m_window = nullptr;
   std::function<void()> m_recentCalls;  // rebuilds the recent calls panel
   DesktopMainSession* m_mainSession = nullptr;
+  PendingCallLink* m_links = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "engine/SessionData.h"
 
 class CallControl;
+class CallObserver;
 class EngineLibrary;
 class SignInController;
 struct Services;
@@ -44,6 +45,8 @@ class PhoneSession : public EngineEventHandler {
   void setActiveSignIn(SignInController* signIn) { m_activeSignIn = signIn; }
   // Call events go to call control once the main window has one.
   void attachCalls(CallControl* calls) { m_calls = calls; }
+  // Told of each call event after call control.
+  void setCallObserver(CallObserver* observer) { m_callObserver = observer; }
 
   RegistrationState& registrationState() { return m_state; }
   SessionData& data() { return m_data; }
@@ -72,4 +75,5 @@ class PhoneSession : public EngineEventHandler {
   QString m_lastIncomingUri;
   SignInController* m_activeSignIn = nullptr;
   CallControl* m_calls = nullptr;
+  CallObserver* m_callObserver = nullptr;
 };
