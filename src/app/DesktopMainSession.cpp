@@ -2,8 +2,10 @@
 
 #include <cstdio>
 
+#include "app/CallLink.h"
 #include "app/PhoneSession.h"
 #include "calls/CallControl.h"
+#include "calls/CallFromList.h"
 #include "calls/CallView.h"
 #include "engine/EngineLibrary.h"
 #include "platform/DataFolder.h"
@@ -275,4 +277,10 @@ void DesktopMainSession::trimCallLog(const QString& callsKept) {
     m_recent.log().LogCall(CallLog::kAdjust, QString(), type, m_services.clock.now(), callsKept);
   m_stores.changed();
   if (m_redrawRecentCalls) m_redrawRecentCalls();
+}
+
+void DesktopMainSession::callLink(const QString& link) {
+  const CallLink::Result read = CallLink::read(link);
+  if (!read.accepted()) return showMessage(read.refusal);
+  if (mayCallFromList(*this)) dialNumber(read.number);
 }

@@ -97,6 +97,9 @@ class DesktopMainSession : public MainWindowSession, private CallEndHooks, priva
   void setWindowRunners(WindowRunners runners) { m_windowRunners = std::move(runners); }
   // The call log's lists trimmed to a new "Number of Calls".
   void trimCallLog(const QString& callsKept);
+  // A click-to-call link: its number is dialled as one called from a list;
+  // a link without a number shows why.
+  void callLink(const QString& link);
 
  private:
   // CallEndHooks

@@ -5,6 +5,9 @@
 
 #include "Deployment.h"
 #include "app/DesktopMainSession.h"
+#include "app/FreedesktopNotifications.h"
+#include "app/IncomingCallAlert.h"
+#include "app/PendingCallLink.h"
 #include "audio/AlsaMixerVolume.h"
 #include "audio/CVoiceTestDialog.h"
 #include "audio/QtVoiceTestAudio.h"
@@ -101,9 +104,25 @@ void DesktopWindows::runMainWindow(const MainWindowStart& start) {
   m_voiceTest = new CVoiceTestDialog(
       voiceAudio, m_services.messages, datafolder::workingFile(QStringLiteral("sound.wav")),
       [&session] { return session.anyLineHasCall(); }, &mic, &speaker, &window);
+  FreedesktopNotifications notifications(QDBusConnection::sessionBus(),
+                                         [&window](const QString& title, const QString& text) {
+                                           window.showTrayMessage(title, text);
+                                         });
+  IncomingCallAlert alert(*session.calls(), m_engine, notifications,
+                          {[&window] { return window.isVisible() && window.isActiveWindow(); },
+                           [&window] { window.bringToFront(); }});
+  m_session.setCallObserver(&alert);
+  if (m_links)
+    m_links->setTarget({[&session] { return session.isRegistered(); },
+                        [&session, &window](const QString& link) {
+                          window.bringToFront();
+                          session.callLink(link);
+                        }});
   m_mainSession = &session;
   m_window = &window;
   window.exec();
+  if (m_links) m_links->clearTarget();
+  m_session.setCallObserver(nullptr);
   delete m_voiceTest;  // before its devices go
   m_voiceTest = nullptr;
   m_window = nullptr;

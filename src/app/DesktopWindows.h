@@ -18,6 +18,7 @@
 
 class CVoiceTestDialog;
 class CZEPSoftPhoneDlg;
+class PendingCallLink;
 class DesktopMainSession;
 class EngineLibrary;
 struct Services;
@@ -40,6 +41,8 @@ class DesktopWindows : public StartupWindows,
   // on a confirmed quit, saving everything, whatever window is open over
   // it, and no window opens after that.
   void terminate();
+  // Click-to-call links go to the main window once it is registered.
+  void setCallLinks(PendingCallLink* links) { m_links = links; }
 
  private:
   bool runReSignIn();
@@ -101,4 +104,5 @@ class DesktopWindows : public StartupWindows,
   DesktopMainSession* m_mainSession = nullptr;
   bool m_terminating = false;
   CVoiceTestDialog* m_voiceTest = nullptr;  // a child of the main window
+  PendingCallLink* m_links = nullptr;
 };

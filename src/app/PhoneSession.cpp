@@ -1,5 +1,6 @@
 #include "app/PhoneSession.h"
 
+#include "app/CallObserver.h"
 #include "calls/CallControl.h"
 #include "engine/EngineLibrary.h"
 #include "platform/DataFolder.h"
@@ -152,6 +153,7 @@ void PhoneSession::showOnlineAgain() {
 
 void PhoneSession::onCallState(int callId, int callState) {
   if (m_calls) m_calls->OnCallState(callId, callState);
+  if (m_callObserver) m_callObserver->callState(callId, callState);
 }
 
 void PhoneSession::onCallEndReason(int callId, int sipStatus, const QByteArray& reasonPhrase) {
@@ -165,4 +167,5 @@ void PhoneSession::onTransferState(int callId, int transferState) {
 void PhoneSession::onCallIncoming(int callId, const QByteArray& remoteUri) {
   m_lastIncomingUri = text::fromAnsi(remoteUri);
   if (m_calls) m_calls->OnCallIncoming(callId, remoteUri);
+  if (m_callObserver) m_callObserver->callIncoming(callId, remoteUri);
 }

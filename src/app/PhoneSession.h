@@ -11,6 +11,7 @@
 #include "engine/SessionData.h"
 
 class CallControl;
+class CallObserver;
 class EngineLibrary;
 class SignInController;
 struct Services;
@@ -60,6 +61,8 @@ class PhoneSession : public EngineEventHandler {
   void setActiveSignIn(SignInController* signIn) { m_activeSignIn = signIn; }
   // Call events go to call control once the main window has one.
   void attachCalls(CallControl* calls) { m_calls = calls; }
+  // Told of each call event after call control.
+  void setCallObserver(CallObserver* observer) { m_callObserver = observer; }
 
   RegistrationState& registrationState() { return m_state; }
   SessionData& data() { return m_data; }
@@ -102,4 +105,5 @@ class PhoneSession : public EngineEventHandler {
   int m_lastRefusalStatus = 0;  // 401 or 404 while a saved sign-in waits
   SignInController* m_activeSignIn = nullptr;
   CallControl* m_calls = nullptr;
+  CallObserver* m_callObserver = nullptr;
 };

@@ -14,6 +14,7 @@ StartupResult Startup::run(const StartupPaths& paths) {
   // The lock lives as long as this function: until the main window closes.
   SingleInstance instance(paths.lockName);
   if (!instance.acquire()) return StartupResult::SecondInstance;
+  if (paths.lockTaken) paths.lockTaken();
 
   if (!prepareDataFolder()) return StartupResult::DataFolderMissing;
   const SavedLogin saved = savedlogin::read(datafolder::filePath(datafolder::kAccountFile));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 #include "signin/SavedLogin.h"
@@ -35,7 +36,9 @@ class StartupWindows {
 
 struct StartupPaths {
   QString lockName;       // "Kestrovia 1.0.7"
-  QString engineLibrary;  // Kestrovia.so in the working folder
+  QString engineLibrary;  // Kestrovia.so among the program's files
+  // Runs once this copy holds the single-instance lock.
+  std::function<void()> lockTaken;
 };
 
 enum class StartupResult {

@@ -1,10 +1,10 @@
 #include "calls/CallSounds.h"
 
-#include "platform/DataFolder.h"
+#include "platform/ProgramFiles.h"
 
 namespace callsounds {
 
-QString ringTonePath() { return datafolder::workingFile(QStringLiteral("Ring.wav")); }
+QString ringTonePath() { return programfiles::path(QStringLiteral("Ring.wav")); }
 
 QString keyTonePath(QChar key) {
   QString name;
@@ -16,7 +16,7 @@ QString keyTonePath(QChar key) {
     name = QStringLiteral("pound");
   else
     return {};
-  return datafolder::workingFile(QStringLiteral("Dtmf-%1.wav").arg(name));
+  return programfiles::path(QStringLiteral("Dtmf-%1.wav").arg(name));
 }
 
 }  // namespace callsounds

@@ -3,7 +3,7 @@
 #include <QChar>
 #include <QString>
 
-// The sound files in the working folder.
+// The sound files, found with the program's other files (ProgramFiles.h).
 namespace callsounds {
 
 QString ringTonePath();

@@ -633,6 +633,12 @@ void CZEPSoftPhoneDlg::addTrayIcon() {
   m_tray->show();
 }
 
+bool CZEPSoftPhoneDlg::showTrayMessage(const QString& title, const QString& text) {
+  if (!m_tray) return false;
+  m_tray->showMessage(title, text, QIcon(skin::pixmap(skinimage::kAppIcon)));
+  return true;
+}
+
 void CZEPSoftPhoneDlg::onTrayActivated(QSystemTrayIcon::ActivationReason reason) {
   if (reason != QSystemTrayIcon::Trigger && reason != QSystemTrayIcon::DoubleClick) return;
   const TrayClick click =

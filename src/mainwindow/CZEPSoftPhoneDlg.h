@@ -50,6 +50,8 @@ class CZEPSoftPhoneDlg : public QWidget, private MainWindowView, private CallVie
   QMenu* settingsMenu() const { return m_menu; }
   const MainWindowSettings& settings() const { return m_settings; }
   bool hasTrayIcon() const { return m_tray != nullptr; }
+  // A message balloon from the tray icon; false without one.
+  bool showTrayMessage(const QString& title, const QString& text);
 
   // What the general settings change: the number of calls kept and the
   // recordings folder.

@@ -1,5 +1,5 @@
 #include "CallControlFixture.h"
-#include "platform/DataFolder.h"
+#include "platform/ProgramFiles.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ TEST_P(KeypadKey, AddsTheKeyAndPlaysItsTone) {
   calls.dialer().OnKeypadKey(QLatin1Char(GetParam().key));
   EXPECT_EQ(view.number, QString(QLatin1Char(GetParam().key)));
   EXPECT_EQ(fakes.sound.played,
-            QStringList{datafolder::workingFile(QString::fromUtf8(GetParam().toneFile))});
+            QStringList{programfiles::path(QString::fromUtf8(GetParam().toneFile))});
   EXPECT_EQ(view.dialTooltip, GetParam().setsDialTooltip ? "Dial" : "ReDial");
   EXPECT_TRUE(view.hangUpEnabled);
   EXPECT_EQ(fake.calls(), EngineCalls{});
