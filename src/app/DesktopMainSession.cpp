@@ -105,6 +105,10 @@ void DesktopMainSession::keyCharacter(QChar character) {
   if (m_calls) m_calls->dialer().OnKeyCharacter(character);
 }
 
+void DesktopMainSession::userAction() {
+  if (m_calls) m_calls->dialer().OnUserAction();
+}
+
 void DesktopMainSession::callCommand(int controlId) {
   if (!m_calls) return;
   Dialer& dialer = m_calls->dialer();

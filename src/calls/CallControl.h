@@ -89,6 +89,4 @@ class CallControl {
   CallFeatures m_features;
   Dialer m_dialer;
   LineSelector m_lineSelector;
-  // The second status label shows why the last call failed.
-  bool m_failureShown = false;
 };

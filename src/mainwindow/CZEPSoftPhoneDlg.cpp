@@ -463,7 +463,13 @@ bool CZEPSoftPhoneDlg::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Hide)
     for (const SidePanel& side : m_sidePanels)
       if (watched == side.panel) button(side.tabId)->show();
-  if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+  if (!watched->isWidgetType()) return false;
+  if (event->type() == QEvent::MouseButtonPress) m_session.userAction();
+  // A release counts wherever it lands: a message box opened by the press
+  // may have taken it.
+  if (event->type() == QEvent::KeyRelease)
+    m_keyboard.keyReleased(static_cast<QKeyEvent*>(event)->key());
+  if (event->type() != QEvent::KeyPress) return false;
   auto* target = static_cast<QWidget*>(watched);
   if (target != this && !isAncestorOf(target)) return false;
   const auto* key = static_cast<QKeyEvent*>(event);
@@ -471,7 +477,7 @@ bool CZEPSoftPhoneDlg::eventFilter(QObject* watched, QEvent* event) {
   // Escape there neither dial nor hang up.
   if (sidePanelOf(target)) return isEnterOrEscape(key->key());
   return m_keyboard.keyPressed(
-      {key->key(), key->modifiers().testFlag(Qt::ShiftModifier), key->text()});
+      {key->key(), key->modifiers().testFlag(Qt::ShiftModifier), key->text(), key->isAutoRepeat()});
 }
 
 void CZEPSoftPhoneDlg::paintEvent(QPaintEvent*) {

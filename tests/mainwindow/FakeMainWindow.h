@@ -37,6 +37,7 @@ class FakeSession : public MainWindowSession {
   bool currentLineHasCall() const override { return lineHasCall; }
   bool currentLineBusy() const override { return lineBusy; }
   void dialOrHangUp() override { m_log << QStringLiteral("session.dialOrHangUp"); }
+  void userAction() override { ++userActions; }
   void functionKey(int lineButton) override {
     m_log << QStringLiteral("session.functionKey %1").arg(lineButton);
   }
@@ -64,6 +65,7 @@ class FakeSession : public MainWindowSession {
   bool engineFailsForGood = false;
   bool lineHasCall = false;
   bool lineBusy = false;
+  int userActions = 0;
   bool signInFailed = false;
   QString userName = QStringLiteral("alice");
   QString header = QStringLiteral("Welcome");
