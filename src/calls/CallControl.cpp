@@ -249,6 +249,7 @@ void CallControl::endSelectedLineCall() {
     m_view.setDialTooltip(QStringLiteral("ReDial"));
     line.bCanRedial = true;
     m_view.setHangUpEnabled(false);
+    m_view.setFeatureButtonChecked(CallView::FeatureButton::Hold, false);
     m_view.startTimer(kDisconnectPauseTimerId, kDisconnectPauseMs, CallView::TimerMode::SingleShot);
   }
   // An offered call that ends unanswered must not leave the ring tone looping.

@@ -46,6 +46,9 @@ void CallFeatures::OnHold() {
     line.bOnHold = false;
     m_view.setStatusText(QStringLiteral("Connected..."));
     m_engine.retrieveCall(line.nCallId);
+    m_lines.rejoinConference(line);
+    if (m_context.bConference && line.bInConference)
+      m_view.setStatusText(m_context.strConferenceLabel);
     m_view.setFeatureButtonChecked(Button::Hold, false);
     m_lines.UpdateLineButton(m_context.nCurrentLine);
   } else {

@@ -140,6 +140,19 @@ TEST_F(ConferenceButton, PressedAgainEndsItAndHoldsTheOtherMembers) {
   EXPECT_FALSE(line(0).bInConference || line(1).bInConference);
 }
 
+// Held, a member leaves the engine's mix; retrieved, it must go back in.
+TEST_F(ConferenceButton, MemberHeldAndRetrievedRejoinsTheConference) {
+  connectTwoLines();
+  features().OnConference();
+  fake.reset();
+  features().OnHold();
+  features().OnHold();
+  EXPECT_EQ(fake.calls(),
+            (EngineCalls{"dll_holdCall(42)", "dll_retrieveCall(42)", "dll_callConference(42)"}));
+  EXPECT_EQ(view.status, QStringLiteral("Conference Line (1:2)"));
+  EXPECT_TRUE(line(1).bInConference);
+}
+
 TEST_F(ConferenceButton, OneConnectedLineStartsNothing) {
   connectOutgoing("100", 41);
   view.featureChecks[Feature::Conference] = true;  // the click checked it

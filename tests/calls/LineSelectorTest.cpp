@@ -43,6 +43,23 @@ TEST_F(CallControlTest, SelectingALineBringsBackItsTextsAndClearsTheFeatureButto
   EXPECT_GT(view.focusReturns, 0);
 }
 
+// The selected line's call ended and disabled Hang Up; the held call on
+// Line 1 can still be hung up once selected. The hold button does not stay
+// checked for a call that is gone.
+TEST_F(CallControlTest, SelectingAHeldCallAfterTheSelectedOneEndedEnablesHangUp) {
+  connectOutgoing("100", 41);
+  calls.lineSelector().OnLineButton(1);
+  connectOutgoing("200", 42);
+  calls.features().OnHold();
+  ASSERT_TRUE(view.featureChecks.at(Feature::Hold));
+  state(42, 6);
+  EXPECT_FALSE(view.hangUpEnabled);
+  EXPECT_FALSE(view.featureChecks.at(Feature::Hold));
+  calls.lineSelector().OnLineButton(0);
+  EXPECT_TRUE(view.hangUpEnabled);
+  EXPECT_EQ(view.status, QStringLiteral("Connected..."));
+}
+
 TEST_F(CallControlTest, SelectingWhileNotRegisteredShowsRegistering) {
   context().bRegistered = false;
   calls.lineSelector().OnLineButton(3);
@@ -119,7 +136,8 @@ TEST_F(ConferenceSelection, ReturningToTheConferenceRetrievesItsMembersOnly) {
   fake.reset();
   calls.lineSelector().OnLineButton(1);
   EXPECT_EQ(fake.calls(),
-            (EngineCalls{"dll_holdCall(43)", "dll_retrieveCall(41)", "dll_retrieveCall(42)"}));
+            (EngineCalls{"dll_holdCall(43)", "dll_retrieveCall(41)", "dll_callConference(41)",
+                         "dll_retrieveCall(42)", "dll_callConference(42)"}));
   EXPECT_EQ(view.status, QStringLiteral("Conference Line (1:2)"));
   EXPECT_TRUE(view.featureChecks.at(Feature::Conference));
   EXPECT_FALSE(view.callTimerVisible);
