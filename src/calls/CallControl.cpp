@@ -204,7 +204,14 @@ void CallControl::connectOtherLine(int index) {
   m_lineSelector.UpdateLineButton(index);
 }
 
+// The engine has ended the call's recording, if it had one, whether or not
+// the steps below stopped it.
 void CallControl::onDisconnected(int callId) {
+  endCall(callId);
+  m_features.callEnded(callId);
+}
+
+void CallControl::endCall(int callId) {
   LineRecord& selected = m_context.currentLine();
   if (selected.hasTransferCall(callId)) return failTransfer(selected);
   if (selected.nTransferCallId != -1 && selected.carries(callId)) {

@@ -54,6 +54,7 @@ class CallControl {
   void onAnswering(int callId);
   void onConnected(int callId);
   void onDisconnected(int callId);
+  void endCall(int callId);
 
   void completeTransfer(LineRecord& line);
   void failTransfer(LineRecord& line);
