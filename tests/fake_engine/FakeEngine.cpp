@@ -1,6 +1,8 @@
 // A stand-in for Kestrovia.so: exports every engine entry point, records each
 // call with its arguments, and lets a test fire any callback from a thread of
 // its own, as the real engine does.
+#include <chrono>
+#include <cstdlib>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -66,6 +68,17 @@ void onEngineThread(Fire fire) {
   thread.join();
 }
 
+// For a whole-program run (the idle benchmark): with
+// KESTROVIA_FAKE_ENGINE_REGISTERS set, every registration is confirmed a
+// moment after it is asked for, as a registrar would.
+void confirmRegistrationIfAsked(int accountId) {
+  if (!std::getenv("KESTROVIA_FAKE_ENGINE_REGISTERS")) return;
+  std::thread([accountId] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (auto callback = load(state().registration)) callback(accountId, 200);
+  }).detach();
+}
+
 }  // namespace
 
 extern "C" {
@@ -81,8 +94,13 @@ __attribute__((visibility("default"))) int dll_registerAccount(
     const char* password, const char* proxy, int one, int rereg, int rtrp, int keep) {
   record("dll_registerAccount", identity, registrar, realm, user, password, proxy, one, rereg, rtrp,
          keep);
-  std::lock_guard lock(state().mutex);
-  return state().accountId;
+  int accountId = 0;
+  {
+    std::lock_guard lock(state().mutex);
+    accountId = state().accountId;
+  }
+  confirmRegistrationIfAsked(accountId);
+  return accountId;
 }
 __attribute__((visibility("default"))) void dll_setSIPEncryptionConfiguration(int enable, int a,
                                                                               int b) {
