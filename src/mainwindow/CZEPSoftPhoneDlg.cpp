@@ -359,9 +359,13 @@ void CZEPSoftPhoneDlg::setRateText(const QString& text) { label(kRateLabel)->set
 
 void CZEPSoftPhoneDlg::setHangUpEnabled(bool enabled) { button(kHangUp)->setEnabled(enabled); }
 
-// The skin has one look for every line; a line's state shows in its tooltip.
+// Our skin draws each state of a line in a look of its own (the original
+// picture ids have no images here); the selected line shows checked.
 void CZEPSoftPhoneDlg::setLineButtonFace(int line, const LineButtonFace& face) {
-  button(kLine1 + line)->setTooltipText(face.tooltip);
+  CButtonST* control = button(kLine1 + line);
+  control->setTooltipText(face.tooltip);
+  const auto [normal, hover] = lineLookImages(face.look);
+  control->setBitmaps(normal, hover);
 }
 
 void CZEPSoftPhoneDlg::setLineButtonChecks(const LineButtonChecks& checks) {

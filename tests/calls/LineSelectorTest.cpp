@@ -10,7 +10,8 @@ TEST_F(CallControlTest, SelectingAnotherLineHoldsTheCallAndSelectingBackRetrieve
   calls.lineSelector().OnLineButton(1);
   EXPECT_EQ(fake.calls(), (EngineCalls{"dll_holdCall(41)"}));
   EXPECT_TRUE(line(0).bOnHold);
-  EXPECT_EQ(view.faces.at(0), (LineButtonFace{QStringLiteral("ON HOLD"), 269, 269}));
+  EXPECT_EQ(view.faces.at(0),
+            (LineButtonFace{QStringLiteral("ON HOLD"), 269, 269, LineLook::Held}));
   EXPECT_EQ(view.lineChecks, (LineButtonChecks{false, true, false, false, false, false}));
   EXPECT_EQ(view.status, QStringLiteral("Ready To Call..."));
   EXPECT_TRUE(view.number.isEmpty());
