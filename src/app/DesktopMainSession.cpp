@@ -233,9 +233,8 @@ ApplicationSettings DesktopMainSession::storedSettings() const {
   return ApplicationSettings::load({});
 }
 
-void DesktopMainSession::keepAutostart() {
-  if (!m_services.autostart.isEnabled()) m_services.autostart.setEnabled(true);
-}
+// A program moved since the entry was written must not leave it stale.
+void DesktopMainSession::keepAutostart() { m_services.autostart.setEnabled(true); }
 
 void DesktopMainSession::runSettingsWindow() {
   if (m_windowRunners.settings) m_windowRunners.settings();

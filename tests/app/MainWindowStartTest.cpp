@@ -119,6 +119,14 @@ TEST_F(MainWindowStart, RefusedSavedSignInEndsTheWindowAndClearsTheFlag) {
   EXPECT_EQ(savedlogin::read(datafolder::filePath(datafolder::kAccountFile)).savePassword, 0);
 }
 
+// An entry left by the program in its old place starts nothing: each
+// start-up that keeps autostart writes it again.
+TEST_F(MainWindowStart, KeepingAutostartWritesAnExistingEntryAgain) {
+  fakes.autostart.enabled = true;
+  session.keepAutostart();
+  EXPECT_EQ(fakes.autostart.writes, 1);
+}
+
 // The registered window with call control behind it, keys and buttons as
 // the user presses them.
 class MainWindowCalls : public MainWindowStart {
