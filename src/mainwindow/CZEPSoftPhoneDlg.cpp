@@ -475,11 +475,19 @@ bool CZEPSoftPhoneDlg::eventFilter(QObject* watched, QEvent* event) {
     m_keyboard.keyReleased(static_cast<QKeyEvent*>(event)->key());
   if (event->type() != QEvent::KeyPress) return false;
   auto* target = static_cast<QWidget*>(watched);
-  if (target != this && !isAncestorOf(target)) return false;
   const auto* key = static_cast<QKeyEvent*>(event);
+  // Keys in the window go through its filter, which tells a held Enter from
+  // a new press; any other window's key is an action of the user's.
+  if (target != this && !isAncestorOf(target)) {
+    if (!key->isAutoRepeat()) m_session.userAction();
+    return false;
+  }
   // A side panel keeps its keys (a name filter takes letters), but Enter and
   // Escape there neither dial nor hang up.
-  if (sidePanelOf(target)) return isEnterOrEscape(key->key());
+  if (sidePanelOf(target)) {
+    if (!key->isAutoRepeat()) m_session.userAction();
+    return isEnterOrEscape(key->key());
+  }
   return m_keyboard.keyPressed(
       {key->key(), key->modifiers().testFlag(Qt::ShiftModifier), key->text(), key->isAutoRepeat()});
 }

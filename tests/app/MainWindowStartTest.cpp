@@ -200,6 +200,24 @@ TEST_F(MainWindowCalls, KeypadDialAndHangUpPlaceAndEndACall) {
   EXPECT_EQ(labelText(window, mainwindow::kStatusLabel), QStringLiteral("Ready : bob"));
 }
 
+// Return held down (or one whose release the window never got) repeats its
+// press: the call it placed fails at once, and the repeats must neither
+// dial again nor pile up messages; the next real press dials.
+TEST_F(MainWindowCalls, HeldReturnPlacesOneCallAndNeverRedials) {
+  for (int key : {1010, 1010}) QTest::mouseClick(button(key), Qt::LeftButton);
+  QTest::keyPress(focus(), Qt::Key_Return);
+  engineReports(100, 1);
+  engineReports(100, 6);
+  for (int repeat = 0; repeat < 5; ++repeat) QTest::keyPress(focus(), Qt::Key_Return);
+  EXPECT_EQ(fake.calls(), std::vector<std::string>{"dll_makeCall(7,sip:00@sip.example)"});
+  EXPECT_TRUE(fakes.messages.shown.isEmpty());
+
+  QTest::keyRelease(focus(), Qt::Key_Return);
+  QTest::keyClick(focus(), Qt::Key_Return);  // brings the number back
+  QTest::keyClick(focus(), Qt::Key_Return);  // and dials it
+  EXPECT_EQ(fake.calls().size(), 2u);
+}
+
 // The in-call buttons act on the connected call and show their state.
 TEST_F(MainWindowCalls, HoldAndRecordButtonsActOnTheConnectedCall) {
   for (int key : {1001, 1010, 1010, 1010}) QTest::mouseClick(button(key), Qt::LeftButton);
