@@ -21,6 +21,7 @@ class StandInSession : public MainWindowSession {
   bool currentLineHasCall() const override { return false; }
   bool currentLineBusy() const override { return false; }
   void dialOrHangUp() override {}
+  void userAction() override {}
   void functionKey(int) override {}
   void keyCharacter(QChar) override {}
   void callCommand(int) override {}

@@ -38,6 +38,9 @@ namespace {
 
 Engine* g_engine = nullptr;  // the core's callbacks find the engine here
 
+// A REFER sent this soon after the media came up may cross our ACK.
+constexpr auto kTransferSettleTime = std::chrono::milliseconds(500);
+
 void logf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void logf(const char* format, ...) {
   char line[1024];
@@ -290,6 +293,7 @@ int Engine::run() {
       linphone_core_iterate(m_core);
       checkRegistrationTimeouts();
       retryRegistrations();
+      sendSettledTransfers();
       if (m_echo) m_echo->advance(Clock::now());
       if (m_callsEnded > 0 && m_calls.empty() && linphone_core_get_calls_nb(m_core) == 0) {
         // Idle after calls: the program keeps its own call log, and the
@@ -935,6 +939,31 @@ void Engine::reportEndReason(Call& call) {
   send(Event::CallEndReason, {call.id, status, reason});
 }
 
+// A transfer that cannot even be sent fails at once, so the program never
+// waits for an outcome that will not come.
+void Engine::transfer(Call& call, const std::string& uri) {
+  LinphoneAddress* target = linphone_core_interpret_url(m_core, uri.c_str());
+  if (!target) {
+    logf("call %d: transfer target is not a SIP address", call.id);
+    return reportTransfer(call, KESTROVIA_TRANSFER_FAILED);
+  }
+  if (linphone_call_transfer_to(call.call, target) != 0) {
+    logf("call %d cannot be transferred", call.id);
+    reportTransfer(call, KESTROVIA_TRANSFER_FAILED);
+  }
+  linphone_address_unref(target);
+}
+
+void Engine::sendSettledTransfers() {
+  const auto now = Clock::now();
+  for (auto& [id, call] : m_calls) {
+    if (call.pendingTransfer.empty() || call.reportedEnd ||
+        now - call.runningSince < kTransferSettleTime)
+      continue;
+    transfer(call, std::exchange(call.pendingTransfer, std::string()));
+  }
+}
+
 void Engine::reportTransfer(Call& call, int transferState) {
   if (!call.transferring) return;
   if (transferState != KESTROVIA_TRANSFER_PROGRESS) call.transferring = false;
@@ -1000,21 +1029,16 @@ void Engine::onCallRequest(const Message& m) {
       break;
     }
     case Request::Transfer: {
-      // A transfer that cannot even be sent fails at once, so the program
-      // never waits for an outcome that will not come.
       call->transferring = true;
-      const auto uri = m.text(1);
-      LinphoneAddress* target = uri ? linphone_core_interpret_url(m_core, uri->c_str()) : nullptr;
-      if (!target) {
-        logf("call %d: transfer target is not a SIP address", *id);
-        reportTransfer(*call, KESTROVIA_TRANSFER_FAILED);
+      call->heldForTransfer = false;
+      // A REFER right behind our ACK can reach the peer before it, and the
+      // peer refuses it (491): a call just set up waits a moment.
+      const std::string uri = m.text(1).value_or("");
+      if (!uri.empty() && Clock::now() - call->runningSince < kTransferSettleTime) {
+        call->pendingTransfer = uri;
         break;
       }
-      if (linphone_call_transfer_to(c, target) != 0) {
-        logf("call %d cannot be transferred", *id);
-        reportTransfer(*call, KESTROVIA_TRANSFER_FAILED);
-      }
-      linphone_address_unref(target);
+      transfer(*call, uri);
       break;
     }
     case Request::RecordStart: {
@@ -1218,8 +1242,17 @@ void Engine::callStateChanged(LinphoneCall* call, LinphoneCallState state) {
     case LinphoneCallStateConnected:
       reportState(*entry, 5);
       break;
+    case LinphoneCallStatePausedByRemote:
+      if (entry->transferring) entry->heldForTransfer = true;
+      break;
     case LinphoneCallStateStreamsRunning:
+      if (entry->runningSince == Clock::time_point{}) entry->runningSince = Clock::now();
       reportState(*entry, 5);
+      // A transferee that takes the call back has given the target up. Its
+      // NOTIFY saying so can be lost: liblinphone answers it 491 while the
+      // transferee's resuming re-INVITE is under way, and it is not resent.
+      if (entry->transferring && entry->heldForTransfer)
+        reportTransfer(*entry, KESTROVIA_TRANSFER_FAILED);
       // Recording needs running streams.
       if (m_echo && !entry->outgoing) m_echo->begin(call, Clock::now());
       if (entry->joinConference) addToConference(*entry);

@@ -56,9 +56,12 @@ class Engine {
     bool reportedConnected = false;
     bool reportedEnd = false;
     bool holdRequested = false;
-    bool releaseRequested = false;  // ended by this side: no failure reason
-    bool transferring = false;      // a transfer asked for; its outcome not yet reported
-    bool joinConference = false;    // once its hold or retrieve is done
+    bool releaseRequested = false;     // ended by this side: no failure reason
+    bool transferring = false;         // a transfer asked for; its outcome not yet reported
+    bool heldForTransfer = false;      // the transferee held the call while it tries the target
+    Clock::time_point runningSince{};  // media up (first StreamsRunning)
+    std::string pendingTransfer;       // a REFER waiting for the call to settle
+    bool joinConference = false;       // once its hold or retrieve is done
     bool recording = false;
     std::string recordFile;    // the per-call file liblinphone records into
     std::string recordTarget;  // where dll_callRecording_start asked for it
@@ -100,6 +103,8 @@ class Engine {
   void reportState(Call& call, int state);
   void reportEndReason(Call& call);
   void reportTransfer(Call& call, int transferState);
+  void transfer(Call& call, const std::string& uri);
+  void sendSettledTransfers();
   bool busy() const;
   void checkRegistrationTimeouts();
   int tlsFailureCode(int id, const Account& account, const LinphoneErrorInfo* error, int code);

@@ -110,6 +110,10 @@ void DesktopMainSession::keyCharacter(QChar character) {
   if (m_calls) m_calls->dialer().OnKeyCharacter(character);
 }
 
+void DesktopMainSession::userAction() {
+  if (m_calls) m_calls->dialer().OnUserAction();
+}
+
 void DesktopMainSession::callCommand(int controlId) {
   if (!m_calls) return;
   Dialer& dialer = m_calls->dialer();
@@ -240,9 +244,8 @@ ApplicationSettings DesktopMainSession::storedSettings() const {
   return ApplicationSettings::load({});
 }
 
-void DesktopMainSession::keepAutostart() {
-  if (!m_services.autostart.isEnabled()) m_services.autostart.setEnabled(true);
-}
+// A program moved since the entry was written must not leave it stale.
+void DesktopMainSession::keepAutostart() { m_services.autostart.setEnabled(true); }
 
 void DesktopMainSession::runSettingsWindow() {
   if (m_windowRunners.settings) m_windowRunners.settings();
@@ -282,5 +285,7 @@ void DesktopMainSession::trimCallLog(const QString& callsKept) {
 void DesktopMainSession::callLink(const QString& link) {
   const CallLink::Result read = CallLink::read(link);
   if (!read.accepted()) return showMessage(read.refusal);
+  // Clicking the link was the user's action: it may start one call.
+  userAction();
   if (mayCallFromList(*this)) dialNumber(read.number);
 }

@@ -73,6 +73,7 @@ class DesktopMainSession : public MainWindowSession, private CallEndHooks, priva
   void functionKey(int lineButton) override;
   void keyCharacter(QChar character) override;
   void callCommand(int controlId) override;
+  void userAction() override;
   void prepareReSignIn() override;
   bool reSignInFailed() const override;
   void runReSignInWindow() override;

@@ -59,11 +59,24 @@ void AlsaMixerVolume::watchChanges() {
 }
 
 void AlsaMixerVolume::onMixerEvent() {
-  snd_mixer_handle_events(m_mixer);
+  if (snd_mixer_handle_events(m_mixer) < 0) return becomeUnavailable();
   const long now = Volume();
   if (now == m_lastReported) return;
   m_lastReported = now;
   if (m_callback) m_callback(*this, now);
+}
+
+// A descriptor in error stays readable: left watched, it would fire for
+// ever. The notifier that called us goes only once it has returned.
+void AlsaMixerVolume::becomeUnavailable() {
+  for (auto& notifier : m_notifiers) {
+    notifier->setEnabled(false);
+    notifier.release()->deleteLater();
+  }
+  m_notifiers.clear();
+  m_element = nullptr;
+  snd_mixer_close(m_mixer);
+  m_mixer = nullptr;
 }
 
 long AlsaMixerVolume::Step() const { return Available() ? m_rawMax - m_rawMin : -1; }

@@ -14,7 +14,8 @@ struct _snd_mixer_elem;
 // A volume control over one simple element of the default ALSA mixer, shown
 // as 0 to 65535 whatever the element's own range. Changes made elsewhere
 // (another mixer program, media keys) arrive through the mixer's poll
-// descriptors on the UI thread.
+// descriptors on the UI thread. A mixer that fails (its device unplugged)
+// is dropped: the control becomes unavailable.
 class AlsaMixerVolume : public QObject, public IVolume {
   Q_OBJECT
 
@@ -42,6 +43,7 @@ class AlsaMixerVolume : public QObject, public IVolume {
   void openFirstOf(std::initializer_list<const char*> names);
   void watchChanges();
   void onMixerEvent();
+  void becomeUnavailable();
   long rawVolume() const;
 
   Direction m_direction;
@@ -62,10 +64,11 @@ class CVolumeOutWave : public AlsaMixerVolume {
   void Disable() override { setSwitch(false); }
 };
 
-// The microphone: the capture volume ("Mic", else "Capture", ...).
+// The microphone: the capture volume ("Mic", else "Capture", ...). Its
+// capture switch is the user's: a microphone muted on purpose stays muted.
 class CVolumeInXXX : public AlsaMixerVolume {
  public:
   CVolumeInXXX();
-  void Enable() override { setSwitch(true); }
+  void Enable() override {}
   void Disable() override {}
 };

@@ -31,6 +31,8 @@ struct CallContext {
   // Set by hang-up until the next dial, so Enter does not hang up twice.
   bool bHangingUp = false;
 
+  // The second status label shows why the last call failed.
+  bool bFailureShown = false;
   QString strNumber;  // the number label's text
   QString strConferenceLabel;
 

@@ -92,9 +92,9 @@ void CallControl::onCalling(int callId) {
   }
   if (!line.bBusy) line.nCallId = callId;
   if (!line.carries(callId)) return;
-  if (m_failureShown) {
+  if (m_context.bFailureShown) {
     m_view.setTransferStatusText(line.strTransferStatus);
-    m_failureShown = false;
+    m_context.bFailureShown = false;
   }
   line.bDialing = true;
   line.bBusy = true;
@@ -205,7 +205,14 @@ void CallControl::connectOtherLine(int index) {
   m_lineSelector.UpdateLineButton(index);
 }
 
+// The engine has ended the call's recording, if it had one, whether or not
+// the steps below stopped it.
 void CallControl::onDisconnected(int callId) {
+  endCall(callId);
+  m_features.callEnded(callId);
+}
+
+void CallControl::endCall(int callId) {
   LineRecord& selected = m_context.currentLine();
   if (selected.hasTransferCall(callId)) return failTransfer(selected);
   if (selected.nTransferCallId != -1 && selected.carries(callId)) {
@@ -250,6 +257,7 @@ void CallControl::endSelectedLineCall() {
     m_view.setDialTooltip(QStringLiteral("ReDial"));
     line.bCanRedial = true;
     m_view.setHangUpEnabled(false);
+    m_view.setFeatureButtonChecked(CallView::FeatureButton::Hold, false);
     m_view.startTimer(kDisconnectPauseTimerId, kDisconnectPauseMs, CallView::TimerMode::SingleShot);
   }
   // An offered call that ends unanswered must not leave the ring tone looping.
@@ -268,7 +276,7 @@ void CallControl::endSelectedLineCall() {
   if (wasTransferring) m_view.setTransferStatusText(QStringLiteral("Call Transfered"));
   if (!failure.isEmpty() && !wasTransferring && !missed) {
     m_view.setTransferStatusText(failure);
-    m_failureShown = true;
+    m_context.bFailureShown = true;
   }
   if (wasInConference) leaveConferenceAfterCallEnded(index);
 }
@@ -391,15 +399,20 @@ void CallControl::OnDisconnectPause() {
   }
 }
 
-// "Ready : " replaces "Disconnected..." only while the selected line is
-// still idle: a call started during the pause keeps its own status.
+// The balance query writes "Ready : " into the status label; it stands only
+// while the selected line is idle. A running conference, or a call started
+// during the pause, gets its own status back.
 void CallControl::finishDisconnection() {
   if (m_context.bBalanceDue) {
     m_endHooks.queryBalance();
     m_context.bBalanceDue = false;
   }
   const LineRecord& selected = m_context.currentLine();
-  if (!selected.hasCall() && selected.nCallId == -1 && !m_context.bConference)
+  if (m_context.bConference)
+    m_view.setStatusText(m_context.strConferenceLabel);
+  else if (selected.hasCall() || selected.nCallId != -1)
+    m_view.setStatusText(selected.strStatus);
+  else
     m_view.setStatusText(QStringLiteral("Ready : ") + m_session.readyUserName);
   m_endHooks.fetchCallRecords();
   m_endHooks.refreshRecentCalls();

@@ -54,6 +54,7 @@ class CallControl {
   void onAnswering(int callId);
   void onConnected(int callId);
   void onDisconnected(int callId);
+  void endCall(int callId);
 
   void completeTransfer(LineRecord& line);
   void failTransfer(LineRecord& line);
@@ -89,6 +90,4 @@ class CallControl {
   CallFeatures m_features;
   Dialer m_dialer;
   LineSelector m_lineSelector;
-  // The second status label shows why the last call failed.
-  bool m_failureShown = false;
 };

@@ -1,6 +1,7 @@
 #include "calls/CallFeatures.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <algorithm>
 
 #include "calls/CallContext.h"
@@ -46,6 +47,9 @@ void CallFeatures::OnHold() {
     line.bOnHold = false;
     m_view.setStatusText(QStringLiteral("Connected..."));
     m_engine.retrieveCall(line.nCallId);
+    m_lines.rejoinConference(line);
+    if (m_context.bConference && line.bInConference)
+      m_view.setStatusText(m_context.strConferenceLabel);
     m_view.setFeatureButtonChecked(Button::Hold, false);
     m_lines.UpdateLineButton(m_context.nCurrentLine);
   } else {
@@ -145,25 +149,47 @@ void CallFeatures::OnRecord() {
   }
 }
 
-// A line without a call has nothing the engine could record: the button
-// stays off rather than claim a recording that never happens.
+// The engine records only a connected call: for an idle or still ringing
+// line the button stays off rather than claim a recording that never
+// happens.
 void CallFeatures::startRecording() {
   const LineRecord& line = m_context.currentLine();
   const QString folder = m_recordingsFolder ? m_recordingsFolder() : datafolder::workingFolder();
-  if (line.nCallId == -1 || folder.isEmpty()) {
+  if (!line.bConnected || folder.isEmpty()) {
     m_view.setFeatureButtonChecked(Button::Record, false);
     return;
   }
-  const QString path = QDir(folder).filePath(recordingFileName(m_clock.now()));
+  const QString path =
+      unusedRecordingPath(folder, recordingFileName(m_clock.now()), m_recordingPaths);
+  m_recordingPaths.insert(path);
   m_engine.startRecording(line.nCallId, text::toAnsi(path));
+  m_recordedCallId = line.nCallId;
   m_context.bRecording = true;
   m_view.setFeatureButtonChecked(Button::Record, true);
 }
 
 void CallFeatures::stopRecording() {
   m_engine.stopRecording();
+  m_recordedCallId = -1;
   m_context.bRecording = false;
   m_view.setFeatureButtonChecked(Button::Record, false);
+}
+
+void CallFeatures::callEnded(int callId) {
+  if (!m_context.bRecording || callId != m_recordedCallId) return;
+  m_recordedCallId = -1;
+  m_context.bRecording = false;
+  m_view.setFeatureButtonChecked(Button::Record, false);
+}
+
+QString CallFeatures::unusedRecordingPath(const QString& folder, const QString& fileName,
+                                          const QSet<QString>& taken) {
+  const QDir dir(folder);
+  const QString stem = fileName.chopped(4);  // without ".wav"
+  QString path = dir.filePath(fileName);
+  for (int suffix = 2; QFileInfo::exists(path) || taken.contains(path); ++suffix)
+    path = dir.filePath(QStringLiteral("%1_%2.wav").arg(stem).arg(suffix));
+  return path;
 }
 
 QString CallFeatures::recordingFileName(const QDateTime& localTime) {

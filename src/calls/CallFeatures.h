@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QSet>
 #include <QString>
 #include <functional>
 
@@ -32,6 +33,9 @@ class CallFeatures : public CallFeatureHooks {
     m_recordingsFolder = std::move(folder);
   }
 
+  // The engine ends a call's recording with the call.
+  void callEnded(int callId);
+
   // CallFeatureHooks
   void transferCall(const QString& number) override;
   void leaveTransferMode() override;
@@ -40,6 +44,10 @@ class CallFeatures : public CallFeatureHooks {
   // "SoftphoneRecording_" + day, month, year + "_" + hour of 12, minute,
   // second + "_AM_" (hours 0 to 12) or "_PM" (13 to 23) + ".wav".
   static QString recordingFileName(const QDateTime& localTime);
+  // `fileName` in `folder`, or with "_2", "_3"... before ".wav" when a file
+  // of that name exists or is in `taken`.
+  static QString unusedRecordingPath(const QString& folder, const QString& fileName,
+                                     const QSet<QString>& taken);
   // "Conference Line (1:3)" for connected lines 1 and 3.
   static QString conferenceLabel(const CallContext& context);
 
@@ -54,4 +62,8 @@ class CallFeatures : public CallFeatureHooks {
   CallView& m_view;
   LineSelector& m_lines;
   std::function<QString()> m_recordingsFolder;
+  int m_recordedCallId = -1;
+  // The engine writes a recording when it ends: these names are taken
+  // before their files exist.
+  QSet<QString> m_recordingPaths;
 };

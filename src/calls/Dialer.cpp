@@ -15,6 +15,7 @@ namespace {
 
 const QString kDial = QStringLiteral("Dial");
 const QString kReDial = QStringLiteral("ReDial");
+const QString kCallNotPlaced = QStringLiteral("Call failed: the phone could not start the call");
 
 bool isDigit(QChar key) { return key >= QLatin1Char('0') && key <= QLatin1Char('9'); }
 
@@ -202,10 +203,22 @@ void Dialer::offerLastDialedNumber() {
 }
 
 void Dialer::placeCall(LineRecord& current) {
+  if (!m_callAllowed) return;
+  m_callAllowed = false;
   const QString uri =
       QStringLiteral("sip:%1@%2").arg(m_context.strNumber, m_session.provisioning.registrar);
   current.nCallId = m_engine.makeCall(m_session.accountId, text::toAnsi(uri));
   current.strDialedNumber = m_context.strNumber;
+  if (current.nCallId < 0) refuseCall(current);
+}
+
+// The engine took no call (no account, an address it cannot use, or it is
+// restarting): no state event will follow, so say so here.
+void Dialer::refuseCall(LineRecord& current) {
+  current.nCallId = -1;
+  m_view.setHangUpEnabled(false);
+  m_view.setTransferStatusText(kCallNotPlaced);
+  m_context.bFailureShown = true;
 }
 
 LineRecord& Dialer::line() { return m_context.currentLine(); }

@@ -28,6 +28,10 @@ class Dialer {
   // F1 to F6 as 0 to 5: check that line button only; the selection stays.
   void OnFunctionKey(int lineButton);
 
+  // A fresh key press or click: the next dial may place one call. A call
+  // is only ever placed on behalf of an action, so nothing redials by itself.
+  void OnUserAction() { m_callAllowed = true; }
+
   void OnDial();
   // Shows `number` and runs the dial command (a number called back from a
   // list).
@@ -50,6 +54,7 @@ class Dialer {
   void showNumber(const QString& number);
   void offerLastDialedNumber();
   void placeCall(LineRecord& line);
+  void refuseCall(LineRecord& line);
   LineRecord& line();
 
   CallContext& m_context;
@@ -58,4 +63,5 @@ class Dialer {
   const SessionData& m_session;
   CallView& m_view;
   CallFeatureHooks& m_features;
+  bool m_callAllowed = false;
 };

@@ -25,8 +25,8 @@ LineButtonFace normalFace(int line, const QString& tooltip) {
   return {tooltip, kPictures[line].normalUp, kPictures[line].normalDown};
 }
 
-LineButtonFace singlePicture(const QString& tooltip, int picture) {
-  return {tooltip, picture, picture};
+LineButtonFace singlePicture(const QString& tooltip, int picture, LineLook look) {
+  return {tooltip, picture, picture, look};
 }
 
 }  // namespace
@@ -39,14 +39,18 @@ LineButtonFace selectedLineButtonFace(int line) {
 // on-hold picture and only changes its tooltip.
 LineButtonFace lineButtonFace(int line, const LineRecord& record) {
   const LinePictures& pictures = kPictures[line];
-  LineButtonFace face = record.bOnHold ? singlePicture(QStringLiteral("ON HOLD"), pictures.onHold)
-                                       : normalFace(line, QStringLiteral("Line%1").arg(line + 1));
-  if (record.bIncoming) face = singlePicture(QStringLiteral("INCOMING CALL"), pictures.incoming);
+  LineButtonFace face = normalFace(line, QStringLiteral("Line%1").arg(line + 1));
+  if (record.bConnected) face.look = LineLook::Connected;
+  if (record.bOnHold)
+    face = singlePicture(QStringLiteral("ON HOLD"), pictures.onHold, LineLook::Held);
+  if (record.bIncoming)
+    face = singlePicture(QStringLiteral("INCOMING CALL"), pictures.incoming, LineLook::Ringing);
   if (record.bInConference) {
     if (record.bOnHold)
       face.tooltip = QStringLiteral("Conferece on hold");
     else
-      face = singlePicture(QStringLiteral("On Conference"), pictures.conference);
+      face =
+          singlePicture(QStringLiteral("On Conference"), pictures.conference, LineLook::Conference);
   }
   return face;
 }

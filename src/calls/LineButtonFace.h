@@ -4,12 +4,17 @@
 
 struct LineRecord;
 
+// The state a line button shows at a glance, in the skin's own looks.
+enum class LineLook { Idle, Connected, Ringing, Held, Conference };
+
 // What a line button shows: its tooltip and its pictures (skin bitmap ids,
-// white transparent). Pictures without a pressed variant repeat the up one.
+// white transparent), and the look our skin draws for them. Pictures
+// without a pressed variant repeat the up one.
 struct LineButtonFace {
   QString tooltip;
   int upPicture = 0;
   int downPicture = 0;
+  LineLook look = LineLook::Idle;
 
   bool operator==(const LineButtonFace&) const = default;
 };

@@ -45,6 +45,8 @@ void LineSelector::selectOutsideConference(int line) {
   else
     m_sound.stop();
   showNumberOf(record);
+  // Another line's call may have ended with Hang Up disabled.
+  if (record.bBusy) m_view.setHangUpEnabled(true);
   if (record.bConnected && record.bOnHold) retrieve(record);
   holdOtherLines(line, ConferenceMembers::Hold);
   refreshOtherIncomingLines(line);
@@ -72,6 +74,7 @@ void LineSelector::selectInConference(int line) {
     LineRecord& other = m_context.lines[member];
     if (other.bConnected && other.bOnHold && other.bInConference) {
       retrieve(other);
+      rejoinConference(other);
       UpdateLineButton(member);
     }
   }
@@ -107,6 +110,11 @@ void LineSelector::hold(int line) {
 void LineSelector::retrieve(LineRecord& record) {
   if (record.nTransferCallId == -1) m_engine.retrieveCall(record.nCallId);
   record.bOnHold = false;
+}
+
+// Held, a member left the engine's mix.
+void LineSelector::rejoinConference(const LineRecord& record) {
+  if (m_context.bConference && record.bInConference) m_engine.conference(record.nCallId);
 }
 
 void LineSelector::refreshOtherIncomingLines(int selected) {

@@ -19,6 +19,8 @@ class LineSelector {
   void OnLineButton(int line);
   // The line button's tooltip and pictures from the line's record.
   void UpdateLineButton(int line);
+  // A conference member taken off hold goes back into the running conference.
+  void rejoinConference(const LineRecord& record);
 
  private:
   void selectOutsideConference(int line);

@@ -11,8 +11,8 @@
 #include "contacts/CContactProperties.h"
 #include "contacts/ContactsPanel.h"
 #include "controls/CButtonST.h"
+#include "controls/HoverCard.h"
 #include "controls/PillButton.h"
-#include "controls/PlainToolTip.h"
 #include "platform/Services.h"
 
 namespace {
@@ -50,6 +50,9 @@ void CContact::buildControls() {
   m_tree->setHeaderHidden(true);
   m_tree->setRootIsDecorated(false);
   m_tree->installEventFilter(this);
+  // The contact card: the name as its title, 200 pixels wide, for 3 s.
+  m_card = new HoverCard(
+      *m_tree, [](const QTreeWidgetItem& item) { return item.text(0); }, 200, 3000);
   connect(m_tree, &QTreeWidget::itemDoubleClicked, this, [this] { callSelected(); });
 
   m_menu = new QMenu(this);
@@ -97,7 +100,7 @@ void CContact::redraw() {
   m_tree->clear();
   for (const ContactsPanel::Item& item : m_contacts.items()) {
     auto* row = new QTreeWidgetItem(QStringList{item.name});
-    if (!item.hoverText.isEmpty()) row->setToolTip(0, plainToolTip(item.hoverText.trimmed()));
+    if (!item.hoverText.isEmpty()) HoverCard::setHoverText(*row, item.hoverText);
     m_tree->addTopLevelItem(row);
   }
 }

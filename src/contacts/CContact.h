@@ -5,6 +5,7 @@
 
 class CButtonST;
 class CContactProperties;
+class HoverCard;
 class ContactsPanel;
 class MessageBoxService;
 class QLineEdit;
@@ -23,6 +24,7 @@ class CContact : public QWidget {
   // Draws the list again from the panel's items.
   void redraw();
   QTreeWidget* tree() const { return m_tree; }
+  HoverCard* hoverCard() const { return m_card; }
   QLineEdit* filter() const { return m_filter; }
   CContactProperties& editor() const { return *m_editor; }
   // The Options menu as it would open now, for its enabled commands.
@@ -45,6 +47,7 @@ class CContact : public QWidget {
   ContactsPanel& m_contacts;
   MessageBoxService& m_messages;
   QTreeWidget* m_tree = nullptr;
+  HoverCard* m_card = nullptr;
   QLineEdit* m_filter = nullptr;
   CButtonST* m_options = nullptr;
   QMenu* m_menu = nullptr;

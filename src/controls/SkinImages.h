@@ -48,10 +48,19 @@ inline constexpr int kHangUpHover = 413;
 inline constexpr int kRedial = 414;
 inline constexpr int kRedialHover = 415;
 
-// Line buttons (caption drawn by the button).
+// Line buttons (caption drawn by the button): idle, selected, and the
+// state of a line that is not selected, each with its hover.
 inline constexpr int kLine = 420;
 inline constexpr int kLineHover = 421;
 inline constexpr int kLineChecked = 422;
+inline constexpr int kLineConnected = 423;
+inline constexpr int kLineConnectedHover = 424;
+inline constexpr int kLineRinging = 425;
+inline constexpr int kLineRingingHover = 426;
+inline constexpr int kLineHeld = 427;
+inline constexpr int kLineHeldHover = 428;
+inline constexpr int kLineConference = 490;
+inline constexpr int kLineConferenceHover = 491;
 
 // Call feature toggles: normal, hover, checked.
 inline constexpr int kHold = 430;

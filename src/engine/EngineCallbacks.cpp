@@ -1,50 +1,62 @@
 #include "engine/EngineCallbacks.h"
 
-#include <atomic>
+#include <mutex>
+#include <shared_mutex>
 
 namespace enginecallbacks {
 namespace {
-std::atomic<EngineEventSink*> g_sink{nullptr};
+
+// The engine's reader thread holds the sink while it hands an event over;
+// replacing the sink waits for that, so the sink's owner may destroy it as
+// soon as install() returns.
+std::shared_mutex g_sinkLock;
+EngineEventSink* g_sink = nullptr;
+
+template <typename Deliver>
+int toSink(Deliver deliver) {
+  std::shared_lock lock(g_sinkLock);
+  if (g_sink) deliver(*g_sink);
+  return 1;
 }
 
-void install(EngineEventSink* sink) { g_sink.store(sink); }
+}  // namespace
+
+void install(EngineEventSink* sink) {
+  std::unique_lock lock(g_sinkLock);
+  g_sink = sink;
+}
 
 int OnRegistrationState(int accountId, int sipStatus) {
-  if (auto* sink = g_sink.load()) sink->onRegistrationState(accountId, sipStatus);
-  return 1;
+  return toSink([&](EngineEventSink& sink) { sink.onRegistrationState(accountId, sipStatus); });
 }
 
 int OnCallState(int callId, int callState) {
-  if (auto* sink = g_sink.load()) sink->onCallState(callId, callState);
-  return 1;
+  return toSink([&](EngineEventSink& sink) { sink.onCallState(callId, callState); });
 }
 
 int OnCallIncoming(int callId, const char* remoteUri) {
   // The engine owns the text only for the duration of the call: copy it.
-  if (auto* sink = g_sink.load())
-    sink->onCallIncoming(callId, QByteArray(remoteUri ? remoteUri : ""));
-  return 1;
+  return toSink([&](EngineEventSink& sink) {
+    sink.onCallIncoming(callId, QByteArray(remoteUri ? remoteUri : ""));
+  });
 }
 
 int OnDtmfDigit(int callId, int digit) {
-  if (auto* sink = g_sink.load()) sink->onDtmfDigit(callId, digit);
-  return 1;
+  return toSink([&](EngineEventSink& sink) { sink.onDtmfDigit(callId, digit); });
 }
 
 int OnCallHoldConfirm(int value) {
-  if (auto* sink = g_sink.load()) sink->onCallHoldConfirm(value);
-  return 1;
+  return toSink([&](EngineEventSink& sink) { sink.onCallHoldConfirm(value); });
 }
 
 int OnCallEndReason(int callId, int sipStatus, const char* reasonPhrase) {
-  if (auto* sink = g_sink.load())
-    sink->onCallEndReason(callId, sipStatus, QByteArray(reasonPhrase ? reasonPhrase : ""));
-  return 1;
+  return toSink([&](EngineEventSink& sink) {
+    sink.onCallEndReason(callId, sipStatus, QByteArray(reasonPhrase ? reasonPhrase : ""));
+  });
 }
 
 int OnTransferState(int callId, int transferState) {
-  if (auto* sink = g_sink.load()) sink->onTransferState(callId, transferState);
-  return 1;
+  return toSink([&](EngineEventSink& sink) { sink.onTransferState(callId, transferState); });
 }
 
 }  // namespace enginecallbacks

@@ -20,6 +20,7 @@ class EngineEventSink {
 // sink (none installed: the event is dropped) and returns 1.
 namespace enginecallbacks {
 
+// Replaces the sink; returns once no event is being handed to the old one.
 void install(EngineEventSink* sink);
 
 int OnRegistrationState(int accountId, int sipStatus);

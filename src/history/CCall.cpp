@@ -7,8 +7,8 @@
 #include <QVBoxLayout>
 
 #include "controls/CButtonST.h"
+#include "controls/HoverCard.h"
 #include "controls/PillButton.h"
-#include "controls/PlainToolTip.h"
 #include "history/RecentCalls.h"
 
 namespace {
@@ -38,7 +38,7 @@ QIcon treePicture(int picture) {
 QTreeWidgetItem* makeItem(const CallTreeItem& model) {
   auto* item = new QTreeWidgetItem(QStringList{model.text});
   item->setIcon(0, treePicture(model.picture));
-  if (!model.tooltip.isEmpty()) item->setToolTip(0, plainToolTip(model.tooltip.trimmed()));
+  if (!model.tooltip.isEmpty()) HoverCard::setHoverText(*item, model.tooltip);
   for (const CallTreeItem& child : model.children) item->addChild(makeItem(child));
   return item;
 }
@@ -61,6 +61,8 @@ void CCall::buildControls() {
   m_tree->setIconSize(QSize(16, 14));
   connect(m_tree, &QTreeWidget::itemDoubleClicked, this,
           [this](QTreeWidgetItem* item) { onDoubleClick(item); });
+  m_card = new HoverCard(
+      *m_tree, [this](const QTreeWidgetItem&) { return RecentCalls::cardTitle(selectedText()); });
 
   m_menu = new QMenu(this);
   QAction* call = m_menu->addAction(QStringLiteral("Call"));

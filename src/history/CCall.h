@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class CButtonST;
+class HoverCard;
 class QMenu;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -22,6 +23,7 @@ class CCall : public QWidget {
   void redraw();
   QTreeWidget* tree() const { return m_tree; }
   CButtonST* callButton() const { return m_callButton; }
+  HoverCard* hoverCard() const { return m_card; }
 
  protected:
   // The panel comes up with nothing selected.
@@ -39,4 +41,5 @@ class CCall : public QWidget {
   CButtonST* m_callButton = nullptr;
   CButtonST* m_closeButton = nullptr;
   QMenu* m_menu = nullptr;
+  HoverCard* m_card = nullptr;
 };

@@ -36,6 +36,12 @@ RecentCalls::ItemKind RecentCalls::itemKind(const QString& selectedText) {
   return selectedText.isNull() ? ItemKind::Category : ItemKind::Call;
 }
 
+QString RecentCalls::cardTitle(const QString& selectedText) {
+  if (selectedText == QStringLiteral("Missed Calls")) return QStringLiteral("UnAnswered Call");
+  if (selectedText == QStringLiteral("Received Calls")) return QStringLiteral("Answered Call");
+  return QStringLiteral("Dialed Call");
+}
+
 CallTreeItem RecentCalls::serverRecordItem(const CallRecordsEntry& record) {
   const QString& number = record.number;
   if (record.durationCost.isEmpty())

@@ -32,6 +32,10 @@ class RecentCalls {
   CallBackResult OnCallBack(const QString& selectedText);
 
   static ItemKind itemKind(const QString& selectedText);
+  // The title of the hover cards follows the selected item, not the one
+  // under the mouse: "UnAnswered Call" for "Missed Calls", "Answered Call"
+  // for "Received Calls", else "Dialed Call".
+  static QString cardTitle(const QString& selectedText);
   static CallTreeItem serverRecordItem(const CallRecordsEntry& record);
 
  private:

@@ -360,9 +360,13 @@ void CZEPSoftPhoneDlg::setRateText(const QString& text) { label(kRateLabel)->set
 
 void CZEPSoftPhoneDlg::setHangUpEnabled(bool enabled) { button(kHangUp)->setEnabled(enabled); }
 
-// The skin has one look for every line; a line's state shows in its tooltip.
+// Our skin draws each state of a line in a look of its own (the original
+// picture ids have no images here); the selected line shows checked.
 void CZEPSoftPhoneDlg::setLineButtonFace(int line, const LineButtonFace& face) {
-  button(kLine1 + line)->setTooltipText(face.tooltip);
+  CButtonST* control = button(kLine1 + line);
+  control->setTooltipText(face.tooltip);
+  const auto [normal, hover] = lineLookImages(face.look);
+  control->setBitmaps(normal, hover);
 }
 
 void CZEPSoftPhoneDlg::setLineButtonChecks(const LineButtonChecks& checks) {
@@ -475,15 +479,29 @@ bool CZEPSoftPhoneDlg::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Hide)
     for (const SidePanel& side : m_sidePanels)
       if (watched == side.panel) button(side.tabId)->show();
-  if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+  if (!watched->isWidgetType()) return false;
+  if (event->type() == QEvent::MouseButtonPress) m_session.userAction();
+  // A release counts wherever it lands: a message box opened by the press
+  // may have taken it.
+  if (event->type() == QEvent::KeyRelease)
+    m_keyboard.keyReleased(static_cast<QKeyEvent*>(event)->key());
+  if (event->type() != QEvent::KeyPress) return false;
   auto* target = static_cast<QWidget*>(watched);
-  if (target != this && !isAncestorOf(target)) return false;
   const auto* key = static_cast<QKeyEvent*>(event);
+  // Keys in the window go through its filter, which tells a held Enter from
+  // a new press; any other window's key is an action of the user's.
+  if (target != this && !isAncestorOf(target)) {
+    if (!key->isAutoRepeat()) m_session.userAction();
+    return false;
+  }
   // A side panel keeps its keys (a name filter takes letters), but Enter and
   // Escape there neither dial nor hang up.
-  if (sidePanelOf(target)) return isEnterOrEscape(key->key());
+  if (sidePanelOf(target)) {
+    if (!key->isAutoRepeat()) m_session.userAction();
+    return isEnterOrEscape(key->key());
+  }
   return m_keyboard.keyPressed(
-      {key->key(), key->modifiers().testFlag(Qt::ShiftModifier), key->text()});
+      {key->key(), key->modifiers().testFlag(Qt::ShiftModifier), key->text(), key->isAutoRepeat()});
 }
 
 void CZEPSoftPhoneDlg::paintEvent(QPaintEvent*) {

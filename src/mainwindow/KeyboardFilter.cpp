@@ -33,7 +33,23 @@ KeyboardFilter::KeyboardFilter(MainWindowView& view, MainWindowSession& session,
     : m_view(view), m_session(session), m_popups(popups), m_quit(quit) {}
 
 bool KeyboardFilter::keyPressed(const KeyPress& key) {
+  if (enterHeld(key)) return true;
+  m_session.userAction();
   return m_session.isRegistered() ? dialerKey(key) : signInFormKey(key);
+}
+
+void KeyboardFilter::keyReleased(int key) {
+  if (isEnter(key)) m_enterDown = false;
+}
+
+// Only the first press of Enter counts until Enter is released. The X
+// server repeats a key it believes held; it believes so also when the
+// release went to a window that closed on the press.
+bool KeyboardFilter::enterHeld(const KeyPress& key) {
+  if (!isEnter(key.key)) return false;
+  const bool held = m_enterDown || key.autoRepeat;
+  m_enterDown = true;
+  return held;
 }
 
 bool KeyboardFilter::signInFormKey(const KeyPress& key) {

@@ -140,4 +140,20 @@ bool isCallCommand(int controlId) {
   }
 }
 
+std::pair<int, int> lineLookImages(LineLook look) {
+  switch (look) {
+    case LineLook::Connected:
+      return {img::kLineConnected, img::kLineConnectedHover};
+    case LineLook::Ringing:
+      return {img::kLineRinging, img::kLineRingingHover};
+    case LineLook::Held:
+      return {img::kLineHeld, img::kLineHeldHover};
+    case LineLook::Conference:
+      return {img::kLineConference, img::kLineConferenceHover};
+    case LineLook::Idle:
+      break;
+  }
+  return {img::kLine, img::kLineHover};
+}
+
 }  // namespace mainwindow

@@ -2,6 +2,9 @@
 
 #include <QRect>
 #include <span>
+#include <utility>
+
+#include "calls/LineButtonFace.h"
 
 // The main window's controls: ids, captions, tooltips, places and skin images.
 namespace mainwindow {
@@ -96,5 +99,7 @@ QRect numberEntryPlace();
 QRect browserPlace();
 QRect micSliderPlace();
 QRect speakerSliderPlace();
+// The skin images (normal, hover) of a line button in that look.
+std::pair<int, int> lineLookImages(LineLook look);
 
 }  // namespace mainwindow

@@ -51,6 +51,9 @@ class MainWindowSession {
   // The call commands of the window's buttons: keypad, dial, hang up, lines,
   // redial, backspace, clear, auto answer, do not disturb.
   virtual void callCommand(int controlId) = 0;
+  // A fresh key press or click of the user: the next dial command may place
+  // one call.
+  virtual void userAction() = 0;
 
   // A new sign-in from the main window. prepareReSignIn creates the sign-in
   // window in re-sign-in mode, marks a re-sign-in pending, shuts the engine

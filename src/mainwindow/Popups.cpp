@@ -9,7 +9,10 @@ Popups::Popups(MainWindowView& view, MessageBoxService& messages, PopupGuard& gu
 
 bool Popups::guardSet() const { return m_guard.isSet(); }
 
+// One message at a time: an event that arrives while one is open (every
+// call event without a network, say) would otherwise stack another on it.
 void Popups::message(const QString& text) {
+  if (m_guard.isSet()) return;
   m_view.hideSideWindows();
   PopupGuard::Scope shown(m_guard);
   m_messages.show(text);

@@ -5,8 +5,12 @@
 bool GeneralSettings::Apply(const ApplicationSettings& values) {
   m_host.setAlwaysOnTop(values.alwaysOnTop == 1);
   AutostartService& autostart = m_host.autostart();
-  const bool launch = values.launchAtStartup == 1;
-  if (autostart.isEnabled() != launch) autostart.setEnabled(launch);
+  // An entry that exists may still start a program that has moved: it is
+  // written again, and the service leaves one that is current as it is.
+  if (values.launchAtStartup == 1)
+    autostart.setEnabled(true);
+  else if (autostart.isEnabled())
+    autostart.setEnabled(false);
   const QStringList problems = numberOfCallsProblems(values.numberOfCalls);
   for (const QString& problem : problems) m_host.showMessage(problem);
   if (!problems.isEmpty()) return false;

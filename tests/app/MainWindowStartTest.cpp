@@ -18,6 +18,7 @@
 #include "contacts/CContact.h"
 #include "contacts/CContactProperties.h"
 #include "controls/CZEPLabel.h"
+#include "controls/HoverCard.h"
 #include "engine/EngineLibrary.h"
 #include "history/CCall.h"
 #include "mainwindow/CZEPSoftPhoneDlg.h"
@@ -150,6 +151,14 @@ TEST_F(MainWindowStart, MarkupInTheOperatorsHeaderIsShownAsText) {
     EXPECT_EQ(label->textFormat(), Qt::PlainText);
 }
 
+// An entry left by the program in its old place starts nothing: each
+// start-up that keeps autostart writes it again.
+TEST_F(MainWindowStart, KeepingAutostartWritesAnExistingEntryAgain) {
+  fakes.autostart.enabled = true;
+  session.keepAutostart();
+  EXPECT_EQ(fakes.autostart.writes, 1);
+}
+
 // The registered window with call control behind it, keys and buttons as
 // the user presses them.
 class MainWindowCalls : public MainWindowStart {
@@ -221,6 +230,24 @@ TEST_F(MainWindowCalls, KeypadDialAndHangUpPlaceAndEndACall) {
   // After the short pause the balance and the call records are asked for.
   QTRY_COMPARE(callRecordFetches, 2);
   EXPECT_EQ(labelText(window, mainwindow::kStatusLabel), QStringLiteral("Ready : bob"));
+}
+
+// Return held down (or one whose release the window never got) repeats its
+// press: the call it placed fails at once, and the repeats must neither
+// dial again nor pile up messages; the next real press dials.
+TEST_F(MainWindowCalls, HeldReturnPlacesOneCallAndNeverRedials) {
+  for (int key : {1010, 1010}) QTest::mouseClick(button(key), Qt::LeftButton);
+  QTest::keyPress(focus(), Qt::Key_Return);
+  engineReports(100, 1);
+  engineReports(100, 6);
+  for (int repeat = 0; repeat < 5; ++repeat) QTest::keyPress(focus(), Qt::Key_Return);
+  EXPECT_EQ(fake.calls(), std::vector<std::string>{"dll_makeCall(7,sip:00@sip.example)"});
+  EXPECT_TRUE(fakes.messages.shown.isEmpty());
+
+  QTest::keyRelease(focus(), Qt::Key_Return);
+  QTest::keyClick(focus(), Qt::Key_Return);  // brings the number back
+  QTest::keyClick(focus(), Qt::Key_Return);  // and dials it
+  EXPECT_EQ(fake.calls().size(), 2u);
 }
 
 // The in-call buttons act on the connected call and show their state.
@@ -340,11 +367,10 @@ TEST_F(RecentCallsPanel, ServerRecordsWithMarkupShowAsText) {
   QTreeWidgetItem* record = category(0)->child(0);
   ASSERT_NE(record, nullptr);
   EXPECT_EQ(record->text(0), QStringLiteral("<img src=/dev/zero>"));
-  const QString tip = record->toolTip(0);
-  EXPECT_FALSE(toolTipLoadsAnImage(tip));
-  EXPECT_TRUE(toolTipWords(tip).contains(QStringLiteral("<img src=/dev/zero>")))
-      << tip.toStdString();
-  EXPECT_TRUE(toolTipWords(tip).contains(QStringLiteral("&lt;b&gt;"))) << tip.toStdString();
+  // The hover card shows its text as plain text (HoverCardTest).
+  const QString card = HoverCard::hoverText(*record);
+  EXPECT_TRUE(card.contains(QStringLiteral("<img src=/dev/zero>"))) << card.toStdString();
+  EXPECT_TRUE(card.contains(QStringLiteral("&lt;b&gt;"))) << card.toStdString();
 }
 
 // A lower "Number of Calls" from the settings trims every list at once.
@@ -436,10 +462,8 @@ TEST_F(ContactsPanelWindow, MarkupFromTheContactFileShowsAsText) {
   session.loadContacts();
   panel->redraw();
   ASSERT_EQ(listed(), QStringList{"<b>Eve</b>"});
-  const QString tip = panel->tree()->topLevelItem(0)->toolTip(0);
-  EXPECT_FALSE(toolTipLoadsAnImage(tip));
-  EXPECT_TRUE(toolTipWords(tip).contains(QStringLiteral("<img src=/dev/zero>")))
-      << tip.toStdString();
+  const QString card = HoverCard::hoverText(*panel->tree()->topLevelItem(0));
+  EXPECT_TRUE(card.contains(QStringLiteral("<img src=/dev/zero>"))) << card.toStdString();
 }
 
 TEST_F(ContactsPanelWindow, DoubleClickCallsTheMobileNumber) {

@@ -42,6 +42,7 @@ class CallControlTest : public ::testing::Test {
   void dial(const char* number, int callId) {
     fake.setNextCallId(callId);
     typeNumber(number);
+    calls.dialer().OnUserAction();
     calls.dialer().OnDial();
   }
   // An outgoing call on the selected line, up to connected.

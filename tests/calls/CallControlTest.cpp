@@ -4,6 +4,7 @@
 #include "engine/EngineCallbacks.h"
 #include "engine/EngineEventQueue.h"
 #include "engine/RegistrationState.h"
+#include "web/BalanceQuery.h"
 
 namespace {
 
@@ -441,6 +442,33 @@ INSTANTIATE_TEST_SUITE_P(Members, ConferenceMemberEnds,
                                            MemberEndCase{"Middle", 1, "Conference Line (1:3)", 0},
                                            MemberEndCase{"Last", 2, "Conference Line (1:2)", 0}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Writes the balance query's texts where the main window would.
+class BalanceOnCallView : public BalanceView {
+ public:
+  explicit BalanceOnCallView(CallView& view) : m_view(view) {}
+  void setBalanceText(const QString&) override {}
+  void showBalanceHeaderAndFooter() override {}
+  void setStatusText(const QString& text) override { m_view.setStatusText(text); }
+
+ private:
+  CallView& m_view;
+};
+
+// The balance query after the pause says "Ready : bob"; the two members
+// still talking must see their conference label again.
+TEST_F(Conference, BalanceAfterAMemberEndsLeavesTheConferenceLabel) {
+  FakeNetworkFacts network;
+  BalanceOnCallView balanceView(view);
+  BalanceQuery balance(QStringLiteral("http://127.0.0.1:1"), QStringLiteral("balancer"), network,
+                       balanceView, Request(std::chrono::milliseconds(500)));
+  hooks.balanceQuery = [&balance] { balance.QueryBalance(QStringLiteral("bob"), QString()); };
+  context().bBalanceDue = true;
+  state(41, 6);
+  expire(kDisconnectPauseTimerId);
+  EXPECT_TRUE(view.statusHistory.contains(QStringLiteral("Ready : bob")));
+  EXPECT_EQ(view.status, QStringLiteral("Conference Line (2:3)"));
+}
 
 TEST_F(Conference, EndsWhenOneMemberIsLeftAndHoldsTheUnselectedOne) {
   state(42, 6);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStringList>
+#include <functional>
 #include <map>
 #include <stdexcept>
 #include <vector>
@@ -75,6 +76,7 @@ class RecordingCallHooks : public CallEndHooks {
   void queryBalance() override {
     requests.append(QStringLiteral("balance"));
     if (balanceThrows) throw std::runtime_error("balance reply unreadable");
+    if (balanceQuery) balanceQuery();
   }
   void fetchCallRecords() override { requests.append(QStringLiteral("records")); }
   void refreshRecentCalls() override { requests.append(QStringLiteral("recent")); }
@@ -83,4 +85,5 @@ class RecordingCallHooks : public CallEndHooks {
   std::vector<LineRecord> logged;
   bool balanceThrows = false;
   bool logThrows = false;
+  std::function<void()> balanceQuery;  // the real query, where a test wants it
 };

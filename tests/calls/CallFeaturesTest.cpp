@@ -2,6 +2,8 @@
 // buttons, over the fake engine.
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include "CallControlFixture.h"
 
@@ -140,6 +142,19 @@ TEST_F(ConferenceButton, PressedAgainEndsItAndHoldsTheOtherMembers) {
   EXPECT_FALSE(line(0).bInConference || line(1).bInConference);
 }
 
+// Held, a member leaves the engine's mix; retrieved, it must go back in.
+TEST_F(ConferenceButton, MemberHeldAndRetrievedRejoinsTheConference) {
+  connectTwoLines();
+  features().OnConference();
+  fake.reset();
+  features().OnHold();
+  features().OnHold();
+  EXPECT_EQ(fake.calls(),
+            (EngineCalls{"dll_holdCall(42)", "dll_retrieveCall(42)", "dll_callConference(42)"}));
+  EXPECT_EQ(view.status, QStringLiteral("Conference Line (1:2)"));
+  EXPECT_TRUE(line(1).bInConference);
+}
+
 TEST_F(ConferenceButton, OneConnectedLineStartsNothing) {
   connectOutgoing("100", 41);
   view.featureChecks[Feature::Conference] = true;  // the click checked it
@@ -190,28 +205,61 @@ TEST_F(CallFeaturesTest, RecordStartsIntoTheWorkingFolderAndPressedAgainStops) {
   EXPECT_FALSE(checked(Feature::Record));
 }
 
-// Line 1's call is recorded and ends while Line 2 still talks: the recording
-// runs on until the button stops it from the now idle Line 1.
-TEST_F(CallFeaturesTest, RecordPressedOnALineWhoseCallEndedStillStops) {
+// Line 1's call is recorded and ends while Line 2 still talks: the engine
+// ended the recording with the call, so the button must not claim one.
+TEST_F(CallFeaturesTest, RecordedCallEndingUnchecksTheButton) {
   connectOutgoing("100", 41);
   features().OnRecord();
   calls.lineSelector().OnLineButton(1);
   connectOutgoing("200", 42);
   calls.lineSelector().OnLineButton(0);
+  state(42, 6);
+  EXPECT_TRUE(context().bRecording);
   state(41, 6);
-  ASSERT_TRUE(context().bRecording);
-  fake.reset();
-  features().OnRecord();
-  EXPECT_EQ(fake.calls(), EngineCalls{"dll_callRecording_stop()"});
   EXPECT_FALSE(context().bRecording);
+  EXPECT_FALSE(checked(Feature::Record));
 }
 
-TEST_F(CallFeaturesTest, RecordOnALineWithoutACallStartsNothing) {
+class RecordWithoutTalk : public CallFeaturesTest, public ::testing::WithParamInterface<bool> {};
+
+// Idle, or still ringing at the other end: the engine has nothing to record.
+TEST_P(RecordWithoutTalk, StartsNothing) {
+  if (GetParam()) {
+    dial("100", 41);
+    for (int code : {1, 3}) state(41, code);
+    fake.reset();
+  }
   view.featureChecks[Feature::Record] = true;  // the click checked it
   features().OnRecord();
   EXPECT_EQ(fake.calls(), EngineCalls{});
   EXPECT_FALSE(context().bRecording);
   EXPECT_FALSE(checked(Feature::Record));
+}
+
+INSTANTIATE_TEST_SUITE_P(IdleOrRinging, RecordWithoutTalk, ::testing::Bool());
+
+// 00:05:09 and 12:05:09 share a name, and so do two recordings in one
+// second; the engine writes a file only when its recording ends.
+TEST_F(CallFeaturesTest, RecordingsNeverShareAFile) {
+  QTemporaryDir folder;
+  const QString name = QStringLiteral("SoftphoneRecording_06122026_000509_AM_.wav");
+  const QDir dir(folder.path());
+  QFile earlier(dir.filePath(name));
+  ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+  earlier.close();
+  features().setRecordingsFolder([&folder] { return folder.path(); });
+  fakes.clock.current = QDateTime(QDate(2026, 12, 6), QTime(12, 5, 9));
+  connectOutgoing("100", 41);
+  QStringList started;
+  for (int take = 0; take < 2; ++take) {
+    fake.reset();
+    features().OnRecord();
+    started.append(QString::fromStdString(fake.calls().at(0)));
+    features().OnRecord();
+  }
+  const QString stem = dir.filePath(QStringLiteral("SoftphoneRecording_06122026_000509_AM_"));
+  EXPECT_EQ(started, (QStringList{"dll_callRecording_start(41," + stem + "_2.wav)",
+                                  "dll_callRecording_start(41," + stem + "_3.wav)"}));
 }
 
 }  // namespace

@@ -130,8 +130,38 @@ TEST_F(CallControlTest, DialWithAnEmptyNumberBringsBackLineOnesNumberThenDialsIt
   EXPECT_EQ(view.number, QStringLiteral("100"));
   EXPECT_EQ(view.dialTooltip, QStringLiteral("Dial"));
   EXPECT_EQ(fake.calls(), EngineCalls{});
+  calls.dialer().OnUserAction();
   calls.dialer().OnDial();
   EXPECT_EQ(fake.calls(), (EngineCalls{"dll_makeCall(7,sip:100@sip.example)"}));
+}
+
+// Enter held down (or a key whose release got lost) keeps dialling, and a
+// call to a number that fails at once ends before the next repeat: the
+// engine must still see one call per action.
+TEST_F(CallControlTest, OneActionPlacesOneCallAndAFailedCallIsNotRedialled) {
+  dial("0", 41);
+  state(41, 1);
+  state(41, 6);
+  for (int repeat = 0; repeat < 4; ++repeat) calls.dialer().OnEnterKey();
+  EXPECT_EQ(view.number, QStringLiteral("0"));
+  EXPECT_EQ(fake.calls(), (EngineCalls{"dll_makeCall(7,sip:0@sip.example)"}));
+
+  calls.dialer().OnUserAction();
+  calls.dialer().OnEnterKey();
+  EXPECT_EQ(fake.calls().size(), 2u);
+}
+
+TEST_F(CallControlTest, DialTheEngineRefusesSaysSoAndLeavesTheLineIdle) {
+  dial("100", -1);
+  EXPECT_EQ(line(0).nCallId, -1);
+  EXPECT_FALSE(line(0).bBusy);
+  EXPECT_FALSE(view.hangUpEnabled);
+  EXPECT_TRUE(view.transferStatus.startsWith(QStringLiteral("Call failed: ")));
+
+  dial("100", 42);
+  state(42, 1);
+  EXPECT_EQ(view.status, QStringLiteral("Calling..."));
+  EXPECT_TRUE(view.transferStatus.isEmpty());
 }
 
 TEST_F(CallControlTest, DialNeverPlacesACallToAnEmptyNumberWhileAMessageIsOpen) {
@@ -219,6 +249,7 @@ TEST_F(CallControlTest, EnterHangsUpACallOnceAndDialsOnAnIdleLine) {
   state(41, 6);
   fake.setNextCallId(42);
   typeNumber("200");
+  calls.dialer().OnUserAction();
   calls.dialer().OnEnterKey();
   EXPECT_EQ(fake.calls(),
             (EngineCalls{"dll_releaseCall(41)", "dll_makeCall(7,sip:200@sip.example)"}));
@@ -229,6 +260,7 @@ TEST_F(CallControlTest, RedialDialsTheSelectedLinesLastNumber) {
   state(41, 6);
   fake.reset();
   view.featureChecks[CallView::FeatureButton::Conference] = true;
+  calls.dialer().OnUserAction();
   calls.dialer().OnRedial();
   EXPECT_EQ(fake.calls(), (EngineCalls{"dll_makeCall(7,sip:100@sip.example)"}));
   EXPECT_FALSE(view.featureChecks.at(CallView::FeatureButton::Conference));

@@ -14,6 +14,8 @@ struct FaceCase {
   const char* tooltip;
   int up;
   int down;
+  LineLook look;
+  bool connected = true;
 };
 
 class LineButtonFaces : public ::testing::TestWithParam<FaceCase> {};
@@ -24,22 +26,26 @@ TEST_P(LineButtonFaces, FollowTheLinesState) {
   record.bOnHold = c.onHold;
   record.bIncoming = c.incoming;
   record.bInConference = c.inConference;
+  record.bConnected = c.connected;
   EXPECT_EQ(lineButtonFace(c.line, record),
-            (LineButtonFace{QString::fromUtf8(c.tooltip), c.up, c.down}));
+            (LineButtonFace{QString::fromUtf8(c.tooltip), c.up, c.down, c.look}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     States, LineButtonFaces,
-    ::testing::Values(FaceCase{"Idle1", 0, false, false, false, "Line1", 157, 193},
-                      FaceCase{"Idle4", 3, false, false, false, "Line4", 160, 190},
-                      FaceCase{"Held2", 1, true, false, false, "ON HOLD", 268, 268},
-                      FaceCase{"Held3", 2, true, false, false, "ON HOLD", 286, 286},
-                      FaceCase{"Incoming1", 0, false, true, false, "INCOMING CALL", 257, 257},
-                      FaceCase{"IncomingBeatsHold4", 3, true, true, false, "INCOMING CALL", 287,
-                               287},
-                      FaceCase{"Conference2", 1, false, false, true, "On Conference", 158, 158},
-                      FaceCase{"HeldConferenceKeepsHoldPicture1", 0, true, false, true,
-                               "Conferece on hold", 269, 269}),
+    ::testing::Values(
+        FaceCase{"Idle1", 0, false, false, false, "Line1", 157, 193, LineLook::Idle, false},
+        FaceCase{"Connected4", 3, false, false, false, "Line4", 160, 190, LineLook::Connected},
+        FaceCase{"Held2", 1, true, false, false, "ON HOLD", 268, 268, LineLook::Held},
+        FaceCase{"Held3", 2, true, false, false, "ON HOLD", 286, 286, LineLook::Held},
+        FaceCase{"Incoming1", 0, false, true, false, "INCOMING CALL", 257, 257, LineLook::Ringing,
+                 false},
+        FaceCase{"IncomingBeatsHold4", 3, true, true, false, "INCOMING CALL", 287, 287,
+                 LineLook::Ringing},
+        FaceCase{"Conference2", 1, false, false, true, "On Conference", 158, 158,
+                 LineLook::Conference},
+        FaceCase{"HeldConferenceKeepsHoldPicture1", 0, true, false, true, "Conferece on hold", 269,
+                 269, LineLook::Held}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LineButtonFace, SelectedLineShowsItsNameWithASpace) {

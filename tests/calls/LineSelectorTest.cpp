@@ -10,7 +10,8 @@ TEST_F(CallControlTest, SelectingAnotherLineHoldsTheCallAndSelectingBackRetrieve
   calls.lineSelector().OnLineButton(1);
   EXPECT_EQ(fake.calls(), (EngineCalls{"dll_holdCall(41)"}));
   EXPECT_TRUE(line(0).bOnHold);
-  EXPECT_EQ(view.faces.at(0), (LineButtonFace{QStringLiteral("ON HOLD"), 269, 269}));
+  EXPECT_EQ(view.faces.at(0),
+            (LineButtonFace{QStringLiteral("ON HOLD"), 269, 269, LineLook::Held}));
   EXPECT_EQ(view.lineChecks, (LineButtonChecks{false, true, false, false, false, false}));
   EXPECT_EQ(view.status, QStringLiteral("Ready To Call..."));
   EXPECT_TRUE(view.number.isEmpty());
@@ -41,6 +42,23 @@ TEST_F(CallControlTest, SelectingALineBringsBackItsTextsAndClearsTheFeatureButto
     EXPECT_FALSE(view.featureChecks.at(button));
   EXPECT_EQ(view.faces.at(2), (LineButtonFace{QStringLiteral("Line 3"), 159, 195}));
   EXPECT_GT(view.focusReturns, 0);
+}
+
+// The selected line's call ended and disabled Hang Up; the held call on
+// Line 1 can still be hung up once selected. The hold button does not stay
+// checked for a call that is gone.
+TEST_F(CallControlTest, SelectingAHeldCallAfterTheSelectedOneEndedEnablesHangUp) {
+  connectOutgoing("100", 41);
+  calls.lineSelector().OnLineButton(1);
+  connectOutgoing("200", 42);
+  calls.features().OnHold();
+  ASSERT_TRUE(view.featureChecks.at(Feature::Hold));
+  state(42, 6);
+  EXPECT_FALSE(view.hangUpEnabled);
+  EXPECT_FALSE(view.featureChecks.at(Feature::Hold));
+  calls.lineSelector().OnLineButton(0);
+  EXPECT_TRUE(view.hangUpEnabled);
+  EXPECT_EQ(view.status, QStringLiteral("Connected..."));
 }
 
 TEST_F(CallControlTest, SelectingWhileNotRegisteredShowsRegistering) {
@@ -119,7 +137,8 @@ TEST_F(ConferenceSelection, ReturningToTheConferenceRetrievesItsMembersOnly) {
   fake.reset();
   calls.lineSelector().OnLineButton(1);
   EXPECT_EQ(fake.calls(),
-            (EngineCalls{"dll_holdCall(43)", "dll_retrieveCall(41)", "dll_retrieveCall(42)"}));
+            (EngineCalls{"dll_holdCall(43)", "dll_retrieveCall(41)", "dll_callConference(41)",
+                         "dll_retrieveCall(42)", "dll_callConference(42)"}));
   EXPECT_EQ(view.status, QStringLiteral("Conference Line (1:2)"));
   EXPECT_TRUE(view.featureChecks.at(Feature::Conference));
   EXPECT_FALSE(view.callTimerVisible);

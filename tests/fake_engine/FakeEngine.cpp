@@ -73,11 +73,11 @@ void onEngineThread(Fire fire) {
 // the whole program, where no test holds the control functions.
 void answerRegistrationByItself(int accountId) {
   const char* answer = std::getenv("KESTROVIA_FAKE_ENGINE_ANSWER");
-  if (!answer || !state().registration) return;
+  if (!answer) return;
   const int status = std::atoi(answer);
-  std::thread([callback = state().registration, accountId, status] {
+  std::thread([accountId, status] {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    callback(accountId, status);
+    if (auto callback = load(state().registration)) callback(accountId, status);
   }).detach();
 }
 
@@ -96,9 +96,13 @@ __attribute__((visibility("default"))) int dll_registerAccount(
     const char* password, const char* proxy, int one, int rereg, int rtrp, int keep) {
   record("dll_registerAccount", identity, registrar, realm, user, password, proxy, one, rereg, rtrp,
          keep);
-  std::lock_guard lock(state().mutex);
-  answerRegistrationByItself(state().accountId);
-  return state().accountId;
+  int accountId = 0;
+  {
+    std::lock_guard lock(state().mutex);
+    accountId = state().accountId;
+  }
+  answerRegistrationByItself(accountId);
+  return accountId;
 }
 __attribute__((visibility("default"))) void dll_setSIPEncryptionConfiguration(int enable, int a,
                                                                               int b) {

@@ -114,4 +114,12 @@ TEST(RecentCallsSelection, OnlyACallItemIsACall) {
     EXPECT_EQ(RecentCalls::itemKind(c.text), c.kind) << c.text.toStdString();
 }
 
+TEST(RecentCallsSelection, CardTitleFollowsTheSelectedItem) {
+  EXPECT_EQ(RecentCalls::cardTitle(QStringLiteral("Missed Calls")), "UnAnswered Call");
+  EXPECT_EQ(RecentCalls::cardTitle(QStringLiteral("Received Calls")), "Answered Call");
+  for (const QString& other :
+       {QStringLiteral("Dialed Calls"), QStringLiteral("5551234"), QString()})
+    EXPECT_EQ(RecentCalls::cardTitle(other), "Dialed Call");
+}
+
 }  // namespace

@@ -37,6 +37,7 @@ class FakeSession : public MainWindowSession {
   bool currentLineHasCall() const override { return lineHasCall; }
   bool currentLineBusy() const override { return lineBusy; }
   void dialOrHangUp() override { m_log << QStringLiteral("session.dialOrHangUp"); }
+  void userAction() override { ++userActions; }
   void functionKey(int lineButton) override {
     m_log << QStringLiteral("session.functionKey %1").arg(lineButton);
   }
@@ -69,6 +70,7 @@ class FakeSession : public MainWindowSession {
   bool lineHasCall = false;
   bool lineBusy = false;
   bool anyCall = false;  // a call on any line, held ones too
+  int userActions = 0;
   bool signInFailed = false;
   QString userName = QStringLiteral("alice");
   QString header = QStringLiteral("Welcome");

@@ -79,6 +79,26 @@ INSTANTIATE_TEST_SUITE_P(F1ToF6, FunctionKeys, ::testing::Range(0, 6));
 
 TEST_F(DialerKeys, EnterDialsOrHangsUp) {
   EXPECT_TRUE(keyboard.keyPressed(key(Qt::Key_Enter)));
+  keyboard.keyReleased(Qt::Key_Enter);
+  EXPECT_TRUE(keyboard.keyPressed(key(Qt::Key_Return)));
+  EXPECT_EQ(log.count(QStringLiteral("session.dialOrHangUp")), 2);
+  EXPECT_EQ(session.userActions, 2);
+}
+
+// The X server repeats a key whose release it never got; each repeat must
+// not dial again (nor dismiss the message the last one opened, and so on).
+TEST_F(DialerKeys, EnterHeldDownActsOnceUntilItIsReleased) {
+  KeyPress repeated = key(Qt::Key_Return);
+  repeated.autoRepeat = true;
+  EXPECT_TRUE(keyboard.keyPressed(key(Qt::Key_Return)));
+  EXPECT_TRUE(keyboard.keyPressed(key(Qt::Key_Return)));
+  EXPECT_TRUE(keyboard.keyPressed(repeated));
+  keyboard.keyReleased(Qt::Key_1);
+  EXPECT_TRUE(keyboard.keyPressed(key(Qt::Key_Enter)));
+  EXPECT_EQ(log.count(QStringLiteral("session.dialOrHangUp")), 1);
+  EXPECT_EQ(session.userActions, 1);
+
+  keyboard.keyReleased(Qt::Key_Return);
   EXPECT_TRUE(keyboard.keyPressed(key(Qt::Key_Return)));
   EXPECT_EQ(log.count(QStringLiteral("session.dialOrHangUp")), 2);
 }

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
+#include <vector>
 
 #include "FakeMainWindow.h"
 #include "audio/IVolume.h"
@@ -406,5 +407,24 @@ TEST_P(HostileText, ShowsLiterallyEverywhere) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, HostileText, ::testing::Range<size_t>(0, hostileTexts().size()));
+
+// A call ringing on Line 2 while Line 1 talks must be seen, not only read
+// in a tooltip: each state has a look of its own, and an idle line its own.
+TEST_F(MainWindowTest, LineButtonsShowTheirLinesStateAtAGlance) {
+  start();
+  CallView& calls = window.callView();
+  QAbstractButton* line2 = button(1019);
+  const QImage idle = line2->grab().toImage();
+  std::vector<QImage> looks{idle};
+  for (const LineLook look :
+       {LineLook::Connected, LineLook::Ringing, LineLook::Held, LineLook::Conference}) {
+    calls.setLineButtonFace(1, LineButtonFace{QStringLiteral("Line2"), 0, 0, look});
+    const QImage shown = line2->grab().toImage();
+    for (const QImage& other : looks) EXPECT_NE(shown, other) << int(look);
+    looks.push_back(shown);
+  }
+  calls.setLineButtonFace(1, LineButtonFace{QStringLiteral("Line2"), 0, 0, LineLook::Idle});
+  EXPECT_EQ(line2->grab().toImage(), idle);
+}
 
 }  // namespace

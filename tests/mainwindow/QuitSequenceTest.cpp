@@ -69,3 +69,31 @@ TEST(PopupGuard, ScopesNestAndRelease) {
 }
 
 }  // namespace
+
+// A box whose modal loop delivers more events that each want a message, as
+// call events do while the network is down.
+class EventsWhileShown : public MessageBoxService {
+ public:
+  void show(const QString& text, const QString&) override {
+    shown.append(text);
+    for (int event = 0; event < 3; ++event)
+      popups->message(QStringLiteral("Internet is not available!"));
+  }
+  Answer askOkCancel(const QString&, const QString&) override { return Answer::Ok; }
+  Popups* popups = nullptr;
+  QStringList shown;
+};
+
+TEST(Popups, AMessageWhileOneIsOpenIsNotStacked) {
+  QStringList log;
+  RecordingView view{log};
+  PopupGuard guard;
+  EventsWhileShown messages;
+  Popups popups(view, messages, guard);
+  messages.popups = &popups;
+  popups.message(QStringLiteral("Internet is not available!"));
+  EXPECT_EQ(messages.shown, QStringList{QStringLiteral("Internet is not available!")});
+  EXPECT_FALSE(guard.isSet());
+  popups.message(QStringLiteral("You are not Registered"));
+  EXPECT_EQ(messages.shown.size(), 2);
+}

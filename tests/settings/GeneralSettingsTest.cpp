@@ -62,6 +62,17 @@ TEST_F(GeneralSettingsTest, ValidSettingsTakeEffectAndAreSaved) {
   EXPECT_TRUE(host.messages.isEmpty());
 }
 
+// The entry exists, but for the program's old place: Apply must write it
+// again rather than trust that it exists.
+TEST_F(GeneralSettingsTest, ApplyWritesAnExistingEntryAgain) {
+  host.fakeAutostart.enabled = true;
+  EXPECT_TRUE(settings.Apply({0, 0, 1, "10", ""}));
+  EXPECT_EQ(host.fakeAutostart.writes, 1);
+  EXPECT_TRUE(settings.Apply({0, 0, 0, "10", ""}));
+  EXPECT_FALSE(host.fakeAutostart.enabled);
+  EXPECT_EQ(host.fakeAutostart.writes, 1);
+}
+
 // The flags take effect before the check; only saving waits for it.
 TEST_F(GeneralSettingsTest, InvalidNumberSavesNothingButTheFlagsStillApply) {
   host.fakeAutostart.enabled = true;

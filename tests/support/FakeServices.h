@@ -69,9 +69,11 @@ class FakeAutostart : public AutostartService {
   bool isEnabled() const override { return enabled; }
   bool setEnabled(bool value) override {
     enabled = value;
+    if (value) ++writes;
     return true;
   }
   bool enabled = false;
+  int writes = 0;  // entries written, each one possibly over a stale one
 };
 
 // All fakes, and the Services bundle over them.

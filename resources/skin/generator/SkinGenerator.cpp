@@ -157,14 +157,46 @@ QImage redialButton(Look look) {
   return image;
 }
 
-QImage lineButton(Look look) {
+// What a line that is not selected is doing, told by its lamp and a band
+// of colour along the key's foot.
+enum class LineState { Idle, Connected, Ringing, Held, Conference };
+
+QColor lampColour(LineState state) {
+  switch (state) {
+    case LineState::Connected:
+      return QColor("#3ec46d");
+    case LineState::Ringing:
+      return QColor("#ff9f1a");
+    case LineState::Held:
+      return QColor("#f2c230");
+    case LineState::Conference:
+      return QColor("#8a63d2");
+    case LineState::Idle:
+      break;
+  }
+  return QColor("#b8c6d4");
+}
+
+QImage lineButton(Look look, LineState state = LineState::Idle) {
   QImage image = keyCap(68, 26, look);
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
-  const QColor lamp = look == Look::Checked ? QColor("#5df08a") : QColor("#b8c6d4");
+  const QColor lamp = look == Look::Checked ? QColor("#5df08a") : lampColour(state);
+  if (state != LineState::Idle) {
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(lamp);
+    painter.drawRoundedRect(QRectF(6, 19, 56, 3), 1.5, 1.5);
+  }
+  const qreal radius = state == LineState::Ringing ? 4.5 : 3.5;
   painter.setPen(QPen(lamp.darker(140), 1));
   painter.setBrush(lamp);
-  painter.drawEllipse(QPointF(10, 12), 3.5, 3.5);
+  painter.drawEllipse(QPointF(10, 12), radius, radius);
+  if (state == LineState::Held) {
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(lamp.darker(170));
+    painter.drawRect(QRectF(8.2, 10, 1.3, 4));
+    painter.drawRect(QRectF(10.5, 10, 1.3, 4));
+  }
   return image;
 }
 
@@ -447,6 +479,14 @@ std::map<int, QImage> drawAll() {
   images[kLine] = lineButton(Look::Normal);
   images[kLineHover] = lineButton(Look::Hover);
   images[kLineChecked] = lineButton(Look::Checked);
+  const std::pair<int, LineState> lineStates[] = {{kLineConnected, LineState::Connected},
+                                                  {kLineRinging, LineState::Ringing},
+                                                  {kLineHeld, LineState::Held},
+                                                  {kLineConference, LineState::Conference}};
+  for (const auto& [normal, state] : lineStates) {
+    images[normal] = lineButton(Look::Normal, state);
+    images[normal + 1] = lineButton(Look::Hover, state);
+  }
   const Toggle toggles[] = {{kHold, holdGlyph},
                             {kRecord, recordGlyph},
                             {kAutoAnswer, autoAnswerGlyph},
