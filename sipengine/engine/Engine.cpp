@@ -1103,13 +1103,11 @@ void Engine::finishRecording(Call& call) {
     linphone_call_stop_recording(call.call);
   if (call.recordTarget.empty()) return;
   ::chmod(call.recordFile.c_str(), 0600);
-  if (std::rename(call.recordFile.c_str(), call.recordTarget.c_str()) != 0) {
-    // Another file system: copy.
-    std::string problem;
-    if (!copyToNewPrivateFile(call.recordFile, call.recordTarget, problem))
-      logf("cannot write the recording: %s", problem.c_str());
-    ::unlink(call.recordFile.c_str());
-  }
+  std::string placed, problem;
+  if (!moveToNewFile(call.recordFile, call.recordTarget, placed, problem))
+    logf("cannot write the recording: %s", problem.c_str());
+  else if (placed != call.recordTarget)
+    logf("%s exists: the recording is %s", call.recordTarget.c_str(), placed.c_str());
 }
 
 void Engine::onRecordStop() {

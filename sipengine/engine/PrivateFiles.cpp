@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace kestrovia {
@@ -97,6 +98,41 @@ bool copyToNewPrivateFile(const std::string& from, const std::string& to, std::s
       return false;
     }
   }
+}
+
+namespace {
+
+std::string numbered(const std::string& path, int number) {
+  const auto dot = path.rfind('.');
+  const auto slash = path.rfind('/');
+  const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+  const std::string suffix = "_" + std::to_string(number);
+  if (!hasExtension) return path + suffix;
+  return path.substr(0, dot) + suffix + path.substr(dot);
+}
+
+}  // namespace
+
+bool moveToNewFile(const std::string& from, const std::string& to, std::string& placed,
+                   std::string& problem) {
+  constexpr int kMostNames = 100;
+  for (int number = 1; number <= kMostNames; ++number) {
+    placed = number == 1 ? to : numbered(to, number);
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, placed.c_str(), RENAME_NOREPLACE) == 0)
+      return true;
+    if (errno == EEXIST) continue;
+    if (errno != EXDEV) {
+      problem = failure("cannot move the file to", placed);
+      return false;
+    }
+    if (copyToNewPrivateFile(from, placed, problem)) {
+      ::unlink(from.c_str());
+      return true;
+    }
+    if (errno != EEXIST) return false;
+  }
+  problem = "every name like " + to + " is taken";
+  return false;
 }
 
 }  // namespace kestrovia

@@ -14,4 +14,10 @@ bool makePrivateFolder(const std::string& path, std::string& problem);
 // symbolic link at `to` is refused, not written through.
 bool copyToNewPrivateFile(const std::string& from, const std::string& to, std::string& problem);
 
+// Moves the file `from` to `to`, or, when a file already has that name, to
+// "name_2.wav", "name_3.wav", ...: it never replaces a file. Across file
+// systems it copies into a new private file. `placed` is where it went.
+bool moveToNewFile(const std::string& from, const std::string& to, std::string& placed,
+                   std::string& problem);
+
 }  // namespace kestrovia

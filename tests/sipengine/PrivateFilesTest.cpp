@@ -91,6 +91,26 @@ TEST_F(PrivateFilesTest, RecordingCopyIsANewPrivateFileOnly) {
 
 // The engine itself: a data folder it cannot trust makes it say so and stop
 // before it greets the program.
+TEST_F(PrivateFilesTest, RecordingNeverReplacesAFile) {
+  const auto write = [this](const char* name, const char* text) {
+    QFile file(path(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+  };
+  write("earlier.wav", "earlier");
+  write("new.wav", "new");
+  std::string placed, problem;
+  ASSERT_TRUE(kestrovia::moveToNewFile(path("new.wav").toStdString(),
+                                       path("earlier.wav").toStdString(), placed, problem))
+      << problem;
+  EXPECT_EQ(placed, path("earlier_2.wav").toStdString());
+  QFile earlier(path("earlier.wav")), moved(path("earlier_2.wav"));
+  ASSERT_TRUE(earlier.open(QIODevice::ReadOnly) && moved.open(QIODevice::ReadOnly));
+  EXPECT_EQ(earlier.readAll(), QByteArray("earlier"));
+  EXPECT_EQ(moved.readAll(), QByteArray("new"));
+  EXPECT_FALSE(QFile::exists(path("new.wav")));
+}
+
 TEST_F(PrivateFilesTest, EngineRefusesALinkedDataFolder) {
   ASSERT_TRUE(QDir(root.path()).mkdir(QStringLiteral("elsewhere")));
   ASSERT_TRUE(QFile::link(path("elsewhere"), path("Kestrovia")));
