@@ -110,9 +110,7 @@ int callIdOf(Events& events, const std::string& prefix, const std::string& suffi
 class Calls : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    s_home = makeTempDir("kestrovia-calls");
-    ::setenv("HOME", s_home.c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (s_home + "/data").c_str(), 1);
+    s_home = useTempHome("kestrovia-calls");
     s_server = new Kamailio;
     Engine& engine = Engine::get();
     s_account = engine.signIn(*s_server, "alice");

@@ -19,9 +19,7 @@ namespace {
 class CallerName : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    s_home = makeTempDir("kestrovia-caller-name");
-    ::setenv("HOME", s_home.c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (s_home + "/data").c_str(), 1);
+    s_home = useTempHome("kestrovia-caller-name");
     s_server = new Kamailio;
   }
   static void TearDownTestSuite() {

@@ -103,9 +103,7 @@ bool registered(const std::string& line) {
 class G729 : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    s_home = makeTempDir("kestrovia-g729");
-    ::setenv("HOME", s_home.c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (s_home + "/data").c_str(), 1);
+    s_home = useTempHome("kestrovia-g729");
     s_server = new Kamailio;
     Engine& engine = Engine::get();
     s_account = engine.signIn(*s_server, "alice");

@@ -67,9 +67,7 @@ std::string options(const std::string& host, int senderPort, const std::string& 
 class Guard : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    s_home = makeTempDir("kestrovia-guard");
-    ::setenv("HOME", s_home.c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (s_home + "/data").c_str(), 1);
+    s_home = useTempHome("kestrovia-guard");
     s_server = new Kamailio;
     s_bob = new Peer(*s_server, "bob");
     ASSERT_GE(s_bob->events().waitFor(

@@ -32,9 +32,7 @@ class Reachability : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     s_ownNetwork = ::unshare(CLONE_NEWNET) == 0 && run("ip link set lo up");
-    s_home = makeTempDir("kestrovia-reachability");
-    ::setenv("HOME", s_home.c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (s_home + "/data").c_str(), 1);
+    s_home = useTempHome("kestrovia-reachability");
     s_server = new Kamailio;
   }
   static void TearDownTestSuite() {

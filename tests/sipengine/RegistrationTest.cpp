@@ -7,8 +7,8 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <thread>
 #include <filesystem>
+#include <thread>
 
 #include "SipTestSupport.h"
 
@@ -19,9 +19,7 @@ namespace {
 class Registration : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    s_home = makeTempDir("kestrovia-home");
-    ::setenv("HOME", s_home.c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (s_home + "/data").c_str(), 1);
+    s_home = useTempHome("kestrovia-home");
     s_server = new Kamailio;
   }
   static void TearDownTestSuite() {

@@ -110,6 +110,13 @@ std::string makeTempDir(const char* prefix) {
   return pattern;
 }
 
+std::string useTempHome(const char* prefix) {
+  const std::string home = makeTempDir(prefix);
+  ::setenv("HOME", home.c_str(), 1);
+  ::setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
+  return home;
+}
+
 // ---------------------------------------------------------------- TestCa
 
 // openssl, its chatter on standard error dropped.

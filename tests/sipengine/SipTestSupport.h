@@ -22,6 +22,9 @@ using namespace std::chrono_literals;
 
 int freeUdpPort();
 std::string makeTempDir(const char* prefix);
+// A fresh folder that HOME points at, with XDG_DATA_HOME under it, so the
+// engine keeps its files there; returns it.
+std::string useTempHome(const char* prefix);
 
 // A certificate and its private key, PEM files.
 struct ServerCertificate {

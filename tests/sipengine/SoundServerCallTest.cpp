@@ -41,9 +41,7 @@ TEST(SoundServerCall, TheCallsAudioGoesThroughTheServer) {
     GTEST_SKIP() << "no PulseAudio: " << daemon.problem().toStdString();
   ASSERT_EQ(streamCount("sink-inputs"), 0);
 
-  const std::string home = makeTempDir("kestrovia-sound-server");
-  ::setenv("HOME", home.c_str(), 1);
-  ::setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
+  const std::string home = useTempHome("kestrovia-sound-server");
   {
     Kamailio server;
     Engine& engine = Engine::get();

@@ -20,12 +20,15 @@ namespace {
 class Supervision : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    s_home = makeTempDir("kestrovia-supervision");
-    ::setenv("HOME", s_home.c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (s_home + "/data").c_str(), 1);
+    s_home = useTempHome("kestrovia-supervision");
     s_server = new Kamailio;
     s_bob = new Peer(*s_server, "bob");
-    ASSERT_GE(s_bob->events().waitFor([](const std::string& l) { return l.rfind("reg ", 0) == 0 && l.find(" 200") != std::string::npos; }, 8s), 0);
+    ASSERT_GE(s_bob->events().waitFor(
+                  [](const std::string& l) {
+                    return l.rfind("reg ", 0) == 0 && l.find(" 200") != std::string::npos;
+                  },
+                  8s),
+              0);
   }
   static void TearDownTestSuite() {
     delete s_bob;
@@ -74,7 +77,8 @@ TEST_F(Supervision, KilledDuringACallEndsItAndRegistersAgain) {
   EXPECT_GE(events.waitFor(regOk(), 5s, from), 0);
   // The new engine places calls as before.
   const int again = engine.dll_makeCall(m_account, s_server->uri("bob").c_str());
-  EXPECT_GE(events.waitFor("state " + std::to_string(again) + " 5", 5s), 0) << ::testing::PrintToString(events.lines())
+  EXPECT_GE(events.waitFor("state " + std::to_string(again) + " 5", 5s), 0)
+      << ::testing::PrintToString(events.lines())
       << ::testing::PrintToString(s_bob->events().lines());
   engine.dll_releaseCall(again);
   EXPECT_GE(events.waitFor("state " + std::to_string(again) + " 6", 5s), 0);
@@ -107,7 +111,8 @@ TEST_F(Supervision, AnEngineThatGrewHandsOverAfterACall) {
     ASSERT_GE(events.waitFor("state " + std::to_string(call) + " 5", 5s), 0);
     engine.dll_releaseCall(call);
     EXPECT_GE(events.waitFor("state " + std::to_string(call) + " 6", 5s), 0);
-    for (int state : {1, 3, 5, 6}) expected.push_back("state " + std::to_string(call) + " " + std::to_string(state));
+    for (int state : {1, 3, 5, 6})
+      expected.push_back("state " + std::to_string(call) + " " + std::to_string(state));
   }
   const int from = events.size();
   EXPECT_GE(events.waitFor(regOk(), 5s, from), 0);
@@ -121,13 +126,16 @@ TEST_F(Supervision, MalformedSipCostsAtMostAReRegistration) {
   const std::string host = "127.0.0.1:" + std::to_string(m_sipPort);
   auto request = [&](const std::string& method, const std::string& user, const std::string& extra,
                      const std::string& body, const std::string& tag) {
-    return method + " sip:" + user + "@" + host + " SIP/2.0\r\nVia: SIP/2.0/UDP 127.0.0.1:@LPORT@;rport;branch=z9hG4bK" + tag +
-           "\r\nFrom: <sip:mallory@127.0.0.1>;tag=" + tag + "\r\nTo: <sip:" + user + "@" + host + ">\r\nCall-ID: " + tag +
-           "@mallory\r\nCSeq: 1 " + method + "\r\nMax-Forwards: 70\r\nContact: <sip:mallory@127.0.0.1:@LPORT@>\r\n" + extra +
+    return method + " sip:" + user + "@" + host +
+           " SIP/2.0\r\nVia: SIP/2.0/UDP 127.0.0.1:@LPORT@;rport;branch=z9hG4bK" + tag +
+           "\r\nFrom: <sip:mallory@127.0.0.1>;tag=" + tag + "\r\nTo: <sip:" + user + "@" + host +
+           ">\r\nCall-ID: " + tag + "@mallory\r\nCSeq: 1 " + method +
+           "\r\nMax-Forwards: 70\r\nContact: <sip:mallory@127.0.0.1:@LPORT@>\r\n" + extra +
            "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
   };
   const std::string sdpWithoutOrigin =
-      "v=0\r\ns=-\r\nc=IN IP4 127.0.0.1\r\nt=0 0\r\nm=audio 40000 RTP/AVP 0\r\na=rtpmap:0 PCMU/8000\r\n";
+      "v=0\r\ns=-\r\nc=IN IP4 127.0.0.1\r\nt=0 0\r\nm=audio 40000 RTP/AVP 0\r\na=rtpmap:0 "
+      "PCMU/8000\r\n";
   const std::vector<std::string> attacks = {
       // The two that crash liblinphone 5.1 (see the engine facts).
       request("SUBSCRIBE", "alice", "Event: presence\r\nExpires: abc\r\n", "", "sub1"),
@@ -135,11 +143,13 @@ TEST_F(Supervision, MalformedSipCostsAtMostAReRegistration) {
       // Others of our own.
       std::string("\x00\x01\x02garbage\xff\xfe", 12),
       request("OPTIONS", "alice", "", "", "opt1").substr(0, 60),  // truncated
-      request("INVITE", "alice", "Content-Type: application/sdp\r\nContent-Length: 99999\r\n", "v=0\r\n", "big1"),
+      request("INVITE", "alice", "Content-Type: application/sdp\r\nContent-Length: 99999\r\n",
+              "v=0\r\n", "big1"),
       request("SUBSCRIBE", "alice", "Event: presence\r\nExpires: -1\r\n", "", "sub2"),
       request("INVITE", "alice", "Content-Type: application/sdp\r\n", "not sdp at all\r\n", "inv2"),
       "INVITE sip:alice@" + host + " SIP/2.0\r\n\r\n",  // no headers
-      request("MESSAGE", "alice", "Content-Type: text/plain\r\n", std::string("hi\0there", 8), "msg1"),
+      request("MESSAGE", "alice", "Content-Type: text/plain\r\n", std::string("hi\0there", 8),
+              "msg1"),
   };
   for (const auto& datagram : attacks) {
     udpExchange(m_sipPort, datagram, 100ms);
@@ -150,8 +160,10 @@ TEST_F(Supervision, MalformedSipCostsAtMostAReRegistration) {
   // A scanner probing another user is refused (404) before anything rings.
   std::string answer;
   for (int i = 0; i < 50 && answer.empty(); ++i)
-    answer = udpExchange(m_sipPort, request("INVITE", "100", "", "", "scan" + std::to_string(i)), 200ms);
-  EXPECT_EQ(answer.rfind("SIP/2.0 100", 0) == 0 || answer.rfind("SIP/2.0 404", 0) == 0, true) << answer;
+    answer =
+        udpExchange(m_sipPort, request("INVITE", "100", "", "", "scan" + std::to_string(i)), 200ms);
+  EXPECT_EQ(answer.rfind("SIP/2.0 100", 0) == 0 || answer.rfind("SIP/2.0 404", 0) == 0, true)
+      << answer;
   std::this_thread::sleep_for(300ms);
   // The program saw nothing but registrations, and is registered.
   for (const auto& line : events.lines()) EXPECT_EQ(line, regOk());
@@ -163,7 +175,8 @@ TEST_F(Supervision, MalformedSipCostsAtMostAReRegistration) {
 
 TEST_F(Supervision, ProgramDeathLeavesNoOrphan) {
   Peer* peer = new Peer(*s_server, "carol");
-  ASSERT_GE(peer->events().waitFor([](const std::string& l) { return l.rfind("reg ", 0) == 0; }, 8s), 0);
+  ASSERT_GE(
+      peer->events().waitFor([](const std::string& l) { return l.rfind("reg ", 0) == 0; }, 8s), 0);
   const pid_t engineOfPeer = enginePid(peer->pid());
   ASSERT_GT(engineOfPeer, 0);
   ::kill(peer->pid(), SIGKILL);
@@ -218,7 +231,8 @@ TEST(GarbledSocket, EngineSurvivesBadRequestsAndLeavesOnAGarbledStream) {
     ASSERT_GT(n, 0);
     reader.append(buffer, static_cast<std::size_t>(n));
     std::string payload, error;
-    while (reader.next(&payload, &error) == FrameReader::Status::Payload) replies.push_back(*decodePayload(payload, &error));
+    while (reader.next(&payload, &error) == FrameReader::Status::Payload)
+      replies.push_back(*decodePayload(payload, &error));
   }
   EXPECT_EQ(replies[1].sequence, 7u);
   EXPECT_EQ(replies[1].integer(0), -1);

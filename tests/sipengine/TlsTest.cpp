@@ -46,9 +46,7 @@ class CapturedStderr {
 class Tls : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    s_home = makeTempDir("kestrovia-tls");
-    ::setenv("HOME", s_home.c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (s_home + "/data").c_str(), 1);
+    s_home = useTempHome("kestrovia-tls");
     std::filesystem::create_directories(s_home + "/trusted");
     std::filesystem::create_directories(s_home + "/other");
     s_trusted = new TestCa(s_home + "/trusted", "Kestrovia test CA");
