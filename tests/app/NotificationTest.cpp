@@ -103,8 +103,13 @@ class IncomingCallNotice : public CallControlTest {
   void TearDown() override {
     alert.reset();
     notifications.reset();
+    serverBus.reset();
     QDBusConnection::disconnectFromBus(QStringLiteral("program"));
     QDBusConnection::disconnectFromBus(QStringLiteral("server"));
+    // A reply that arrived late leaves objects to delete: deleted here, not
+    // left over when the test program ends.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
   }
 
   // The call is offered as the engine offers it, and the alert hears of it
