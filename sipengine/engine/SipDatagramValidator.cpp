@@ -156,7 +156,7 @@ bool areParams(std::string_view text, std::string_view* expires = nullptr) {
   return true;
 }
 
-// name-addr or addr-spec, then parameters.
+// A display name with a bracketed URI, or a bare URI, then parameters.
 bool isAddress(std::string_view value, std::string_view* expires = nullptr) {
   value = trim(value);
   std::size_t at = 0;

@@ -24,9 +24,9 @@ bool isSchemeOfNumbers(const QString& scheme) {
 
 }  // namespace
 
-// The URI itself: inside the angle brackets of a name-addr, else the whole
+// The URI itself: inside the angle brackets after a display name, else the whole
 // text up to its header parameters.
-QString CallerUri::addressSpec(const QString& remote) {
+QString CallerUri::bareAddress(const QString& remote) {
   const QString text = remote.trimmed();
   qsizetype searchFrom = 0;
   if (text.startsWith(u'"')) {
@@ -41,7 +41,7 @@ QString CallerUri::addressSpec(const QString& remote) {
 }
 
 QString CallerUri::userPart(const QString& remote) {
-  const QString uri = addressSpec(remote);
+  const QString uri = bareAddress(remote);
   const qsizetype colon = uri.indexOf(u':');
   if (colon < 0 || !isSchemeOfNumbers(uri.left(colon))) return {};
   QString user = uri.mid(colon + 1);

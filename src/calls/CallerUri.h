@@ -22,6 +22,6 @@ class CallerUri {
   static QString number(const QString& remote);
 
  private:
-  static QString addressSpec(const QString& remote);
+  static QString bareAddress(const QString& remote);
   static QString dialable(const QString& user);
 };
