@@ -118,13 +118,7 @@ class Calls : public ::testing::Test {
     s_carol = new Peer(*s_server, "carol");
     s_dave = new Peer(*s_server, "dave", {"--no-answer"});
     ASSERT_GE(engine.events().waitFor("reg " + std::to_string(s_account) + " 200", 5s), 0);
-    for (Peer* peer : {s_bob, s_carol, s_dave})
-      ASSERT_GE(peer->events().waitFor(
-                    [](const std::string& l) {
-                      return l.rfind("reg ", 0) == 0 && l.find(" 200") != std::string::npos;
-                    },
-                    8s),
-                0);
+    for (Peer* peer : {s_bob, s_carol, s_dave}) ASSERT_TRUE(peer->registered(8s));
   }
   static void TearDownTestSuite() {
     Engine::get().dll_shutdown();
@@ -317,12 +311,7 @@ TEST_F(Calls, OneConferenceRequestMixesEveryConnectedCall) {
   const std::string tone = s_home + "/1000hz.wav";
   wavfiles::writeMono(tone, wavfiles::sine(1000, 20));
   Peer erin(*s_server, "erin", {"--play", tone});
-  ASSERT_GE(erin.events().waitFor(
-                [](const std::string& l) {
-                  return l.rfind("reg ", 0) == 0 && l.find(" 200") != std::string::npos;
-                },
-                8s),
-            0);
+  ASSERT_TRUE(erin.registered(8s));
   const int bobFrom = s_bob->events().size();
   const int toBob = connect("bob");
   const int bobCall = callIdOf(s_bob->events(), "incoming ", "", bobFrom);
@@ -415,12 +404,7 @@ TEST_F(Calls, RtpEncryptionSwitchMeansSrtp) {
   {
     // A real SRTP call with a peer that has it on too.
     Peer erin(*s_server, "erin", {"--srtp"});
-    ASSERT_GE(erin.events().waitFor(
-                  [](const std::string& l) {
-                    return l.rfind("reg ", 0) == 0 && l.find(" 200") != std::string::npos;
-                  },
-                  8s),
-              0);
+    ASSERT_TRUE(erin.registered(8s));
     const int secure = connect("erin");
     hangUp(secure);
   }

@@ -70,12 +70,7 @@ class Guard : public ::testing::Test {
     s_home = useTempHome("kestrovia-guard");
     s_server = new Kamailio;
     s_bob = new Peer(*s_server, "bob");
-    ASSERT_GE(s_bob->events().waitFor(
-                  [](const std::string& l) {
-                    return l.rfind("reg ", 0) == 0 && l.find(" 200") != std::string::npos;
-                  },
-                  8s),
-              0);
+    ASSERT_TRUE(s_bob->registered(8s));
   }
   static void TearDownTestSuite() {
     delete s_bob;

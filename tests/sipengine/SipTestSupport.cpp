@@ -458,6 +458,14 @@ Peer::Peer(const Kamailio& server, const std::string& user, std::vector<std::str
   });
 }
 
+bool Peer::registered(std::chrono::milliseconds timeout) {
+  return m_events.waitFor(
+             [](const std::string& l) {
+               return l.rfind("reg ", 0) == 0 && l.find(" 200") != std::string::npos;
+             },
+             timeout) >= 0;
+}
+
 void Peer::command(const std::string& line) {
   const std::string text = line + "\n";
   if (::write(m_in, text.data(), text.size()) < 0)

@@ -157,6 +157,8 @@ class Peer {
   Peer(const Kamailio& server, const std::string& user, std::vector<std::string> extra = {});
   ~Peer();
   Events& events() { return m_events; }
+  // Waits until the peer has reported a 200 for its registration.
+  bool registered(std::chrono::milliseconds timeout);
   void command(const std::string& line);
   pid_t pid() const { return m_pid; }
 

@@ -50,12 +50,7 @@ TEST(SoundServerCall, TheCallsAudioGoesThroughTheServer) {
     const int account = engine.signIn(server, "alice");
     Peer bob(server, "bob");
     ASSERT_GE(engine.events().waitFor("reg " + std::to_string(account) + " 200", 5s), 0);
-    ASSERT_GE(bob.events().waitFor(
-                  [](const std::string& l) {
-                    return l.rfind("reg ", 0) == 0 && l.find(" 200") != std::string::npos;
-                  },
-                  8s),
-              0);
+    ASSERT_TRUE(bob.registered(8s));
     const int from = engine.events().size();
     const int call = engine.dll_makeCall(account, server.uri("bob").c_str());
     ASSERT_GT(call, 0);
