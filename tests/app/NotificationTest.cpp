@@ -177,14 +177,19 @@ TEST_F(IncomingCallNotice, RejectReleasesTheCallOnItsLineAndTheEndWithdrawsIt) {
 
 TEST_F(IncomingCallNotice, ActionOfAnotherNoticeOrAnEndedCallDoesNothing) {
   ring(5, "sip:2001@sip.example");
-  ASSERT_TRUE(waitFor([this] { return !server.notices.empty(); }));
-  QTest::qWait(50);
+  ASSERT_TRUE(waitFor([this] { return server.notices.size() == 1; }));
   fake.reset();
-  server.invoke(99, QStringLiteral("answer"));  // some other program's notice
   stateSeen(5, 6);
   server.invoke(41, QStringLiteral("answer"));
-  QTest::qWait(100);
-  EXPECT_TRUE(fake.calls().empty());
+  ring(7, "sip:2003@sip.example");
+  ASSERT_TRUE(waitFor([this] { return server.notices.size() == 2; }));
+  server.invoke(99, QStringLiteral("answer"));  // some other program's notice
+  // The bus keeps the server's order: once the answer to call 7's notice has
+  // arrived, the actions before it have been seen.
+  server.invoke(42, QStringLiteral("answer"));
+  ASSERT_TRUE(waitFor([this] { return !fake.calls().empty(); }));
+  QTest::qWait(20);
+  EXPECT_EQ(fake.calls(), (EngineCalls{"dll_answerCall(7,200)"}));
 }
 
 TEST_F(IncomingCallNotice, NothingIsShownUnderDoNotDisturbOrWhileTheWindowIsActive) {
