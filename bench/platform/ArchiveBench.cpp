@@ -6,9 +6,9 @@
 #include <QTemporaryDir>
 #include <vector>
 
+#include "account/SavedLogin.h"
 #include "platform/Archive.h"
 #include "platform/DataFile.h"
-#include "signin/SavedLogin.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "account/SavedLogin.h"
 #include "engine/CodecPriorities.h"
 #include "platform/Archive.h"
-#include "signin/SavedLogin.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "account/AccountTable.h"
 #include "app/CallLink.h"
 #include "app/PhoneSession.h"
 #include "calls/CallControl.h"
@@ -9,7 +10,6 @@
 #include "calls/CallView.h"
 #include "engine/EngineLibrary.h"
 #include "platform/DataFolder.h"
-#include "signin/AccountTable.h"
 #include "web/BalanceQuery.h"
 #include "web/CallRecords.h"
 

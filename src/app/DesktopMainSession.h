@@ -4,12 +4,12 @@
 #include <memory>
 #include <span>
 
+#include "account/SavedLogin.h"
 #include "app/SessionStores.h"
 #include "calls/CallEndHooks.h"
 #include "contacts/ContactsPanel.h"
 #include "history/RecentCalls.h"
 #include "mainwindow/MainWindowSession.h"
-#include "signin/SavedLogin.h"
 
 class AccountTable;
 class BalanceQuery;

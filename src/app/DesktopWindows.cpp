@@ -56,7 +56,7 @@ SignInServices DesktopWindows::signInServices() {
           m_services.network, m_services.messages,           m_engineLibraryPath};
 }
 
-std::optional<SignInHandoff> DesktopWindows::runSignIn(const QString& initialUserName) {
+std::optional<SessionData> DesktopWindows::runSignIn(const QString& initialUserName) {
   if (m_terminating) return std::nullopt;
   CMainLogin window(signInServices(), nullptr);
   m_session.setActiveSignIn(&window.controller());
@@ -64,9 +64,7 @@ std::optional<SignInHandoff> DesktopWindows::runSignIn(const QString& initialUse
   const int result = window.exec();
   m_session.setActiveSignIn(nullptr);
   if (result != QDialog::Accepted) return std::nullopt;
-  const SessionData& signedIn = window.controller().session();
-  return SignInHandoff{signedIn.login, signedIn.provisioningReply, signedIn.readyUserName,
-                       signedIn.accountId};
+  return window.controller().session();
 }
 
 void DesktopWindows::runMainWindow(const MainWindowStart& start) {

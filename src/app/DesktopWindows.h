@@ -3,14 +3,14 @@
 #include <functional>
 #include <memory>
 
+#include "account/AccountTable.h"
+#include "account/ProvisioningExchange.h"
 #include "app/ExchangeProvisioningSource.h"
 #include "app/PhoneSession.h"
 #include "app/Startup.h"
 #include "contacts/FriendList.h"
 #include "settings/CCodec.h"
 #include "settings/GeneralSettings.h"
-#include "signin/AccountTable.h"
-#include "signin/ProvisioningExchange.h"
 #include "signin/SignInController.h"
 #include "web/BalanceQuery.h"
 #include "web/BalanceView.h"
@@ -35,7 +35,7 @@ class DesktopWindows : public StartupWindows,
  public:
   DesktopWindows(Services& services, EngineLibrary& engine, QString engineLibraryPath);
   ~DesktopWindows() override;
-  std::optional<SignInHandoff> runSignIn(const QString& initialUserName) override;
+  std::optional<SessionData> runSignIn(const QString& initialUserName) override;
   void runMainWindow(const MainWindowStart& start) override;
   // The program is ended from outside (a signal): the main window ends as
   // on a confirmed quit, saving everything, whatever window is open over

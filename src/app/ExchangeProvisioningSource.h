@@ -1,7 +1,7 @@
 #pragma once
 
+#include "account/ProvisioningExchange.h"
 #include "engine/EngineStarter.h"
-#include "signin/ProvisioningExchange.h"
 
 // The configuration request over the provisioning service.
 class ExchangeProvisioningSource : public ProvisioningSource {

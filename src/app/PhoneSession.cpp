@@ -1,5 +1,6 @@
 #include "app/PhoneSession.h"
 
+#include "account/SavedLogin.h"
 #include "app/CallObserver.h"
 #include "calls/CallControl.h"
 #include "engine/EngineLibrary.h"
@@ -7,7 +8,6 @@
 #include "platform/EventWait.h"
 #include "platform/Services.h"
 #include "platform/Text.h"
-#include "signin/SavedLogin.h"
 #include "signin/SignInController.h"
 
 PhoneSession::PhoneSession(EngineLibrary& engine, Services& services,
@@ -21,12 +21,7 @@ PhoneSession::PhoneSession(EngineLibrary& engine, Services& services,
 void PhoneSession::adopt(const MainWindowStart& start) {
   m_data.login = start.savedLogin;
   m_state.startedFromSavedLogin = start.startedFromSavedLogin;
-  if (start.signIn) {
-    m_data.login = start.signIn->login;
-    m_data.provisioningReply = start.signIn->provisioningReply;
-    m_data.readyUserName = start.signIn->readyUserName;
-    m_data.accountId = start.signIn->accountId;
-  }
+  if (start.signIn) m_data = *start.signIn;
 }
 
 void PhoneSession::resetCallDisplay() {

@@ -3,12 +3,12 @@
 #include <QString>
 #include <optional>
 
+#include "account/SessionData.h"
 #include "app/Startup.h"
 #include "engine/AccountSwitch.h"
 #include "engine/EngineEventQueue.h"
 #include "engine/EngineStarter.h"
 #include "engine/RegistrationState.h"
-#include "engine/SessionData.h"
 
 class CallControl;
 class CallObserver;

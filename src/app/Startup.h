@@ -4,25 +4,18 @@
 #include <functional>
 #include <optional>
 
-#include "signin/SavedLogin.h"
+#include "account/SavedLogin.h"
+#include "account/SessionData.h"
 
 class EngineLibrary;
 struct Services;
-
-// What a successful sign-in hands to the main window (copied, not shared).
-struct SignInHandoff {
-  SavedLogin login;           // flag, reserved string, user name, password
-  QString provisioningReply;  // text of the provisioning reply
-  QString readyUserName;      // the user name of the "Ready : " text
-  int accountId = -1;         // returned by dll_registerAccount
-};
 
 // How the main window starts: from the sign-in window's hand-off, or from
 // the saved sign-in, in which case it provisions and registers itself.
 struct MainWindowStart {
   SavedLogin savedLogin;
   bool startedFromSavedLogin = false;
-  std::optional<SignInHandoff> signIn;
+  std::optional<SessionData> signIn;  // copied from the sign-in window
 };
 
 // The windows start-up runs. Both run modally.
@@ -30,7 +23,7 @@ class StartupWindows {
  public:
   virtual ~StartupWindows() = default;
   // nullopt when the user cancels the sign-in.
-  virtual std::optional<SignInHandoff> runSignIn(const QString& initialUserName) = 0;
+  virtual std::optional<SessionData> runSignIn(const QString& initialUserName) = 0;
   virtual void runMainWindow(const MainWindowStart& start) = 0;
 };
 

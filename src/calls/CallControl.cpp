@@ -2,13 +2,13 @@
 
 #include <exception>
 
+#include "account/SessionData.h"
 #include "calls/CallEndHooks.h"
 #include "calls/CallFailure.h"
 #include "calls/CallSounds.h"
 #include "calls/CallView.h"
 #include "calls/CallerUri.h"
 #include "engine/EngineLibrary.h"
-#include "engine/SessionData.h"
 #include "platform/Services.h"
 #include "platform/Text.h"
 

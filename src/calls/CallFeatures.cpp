@@ -4,11 +4,11 @@
 #include <QFileInfo>
 #include <algorithm>
 
+#include "account/SessionData.h"
 #include "calls/CallContext.h"
 #include "calls/CallView.h"
 #include "calls/LineSelector.h"
 #include "engine/EngineLibrary.h"
-#include "engine/SessionData.h"
 #include "platform/DataFolder.h"
 #include "platform/Services.h"
 #include "platform/Text.h"

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "account/SessionData.h"
 #include "calls/CallContext.h"
 #include "calls/CallFeatureHooks.h"
 #include "calls/CallSounds.h"
 #include "calls/CallView.h"
 #include "engine/EngineLibrary.h"
-#include "engine/SessionData.h"
 #include "platform/Services.h"
 #include "platform/Text.h"
 

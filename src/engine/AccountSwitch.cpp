@@ -2,10 +2,10 @@
 
 #include <optional>
 
+#include "account/ProvisioningEncryption.h"
 #include "engine/EngineLibrary.h"
 #include "engine/EngineSetup.h"
 #include "platform/Text.h"
-#include "signin/ProvisioningEncryption.h"
 
 namespace accountswitch {
 

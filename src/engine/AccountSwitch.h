@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "signin/ProvisioningResult.h"
+#include "account/ProvisioningResult.h"
 
 class EngineLibrary;
 

@@ -3,8 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
-#include "signin/ProvisioningEncryption.h"
-#include "signin/ProvisioningResult.h"
+#include "account/ProvisioningEncryption.h"
+#include "account/ProvisioningResult.h"
 
 class EngineLibrary;
 

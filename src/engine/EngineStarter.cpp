@@ -1,12 +1,12 @@
 #include "engine/EngineStarter.h"
 
+#include "account/ProvisioningEncryption.h"
+#include "account/ProvisioningReply.h"
+#include "account/SessionData.h"
 #include "engine/EngineLibrary.h"
 #include "engine/EngineSetup.h"
 #include "engine/RegistrationState.h"
-#include "engine/SessionData.h"
 #include "platform/Text.h"
-#include "signin/ProvisioningEncryption.h"
-#include "signin/ProvisioningReply.h"
 
 EngineStarter::EngineStarter(EngineLibrary& engine, RegistrationState& state,
                              ProvisioningSource& provisioning, EngineStartView& view)

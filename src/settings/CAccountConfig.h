@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "signin/AccountPage.h"
+#include "account/AccountPage.h"
 
 class QCheckBox;
 class QLineEdit;

@@ -5,12 +5,12 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
+#include "account/AccountTable.h"
 #include "controls/CButtonST.h"
 #include "controls/CZEPLabel.h"
 #include "controls/Skin.h"
 #include "controls/SkinImages.h"
 #include "platform/Services.h"
-#include "signin/AccountTable.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "signin/SignInController.h"
 
+#include "account/ProvisioningEncryption.h"
+#include "account/ProvisioningReply.h"
 #include "engine/EngineLibrary.h"
 #include "engine/EngineSetup.h"
 #include "engine/EngineStarter.h"
 #include "platform/EventWait.h"
 #include "platform/Services.h"
-#include "signin/ProvisioningEncryption.h"
-#include "signin/ProvisioningReply.h"
 
 namespace {
 const QString kWrongCredentials = QStringLiteral("Wrong Username/Password");

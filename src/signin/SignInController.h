@@ -2,8 +2,8 @@
 
 #include <QString>
 
+#include "account/SessionData.h"
 #include "engine/RegistrationState.h"
-#include "engine/SessionData.h"
 
 class EngineLibrary;
 class MessageBoxService;

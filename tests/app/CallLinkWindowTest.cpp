@@ -7,12 +7,12 @@
 #include <QTimer>
 
 #include "FakeEngineTest.h"
+#include "account/AccountTable.h"
 #include "app/DesktopMainSession.h"
 #include "app/PendingCallLink.h"
 #include "app/PhoneSession.h"
 #include "mainwindow/CZEPSoftPhoneDlg.h"
 #include "mainwindow/SoundCardProbe.h"
-#include "signin/AccountTable.h"
 #include "support/FakeServices.h"
 #include "support/SessionFakes.h"
 #include "web/BalanceQuery.h"

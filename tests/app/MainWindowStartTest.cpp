@@ -12,6 +12,7 @@
 #include <QTreeWidget>
 
 #include "FakeEngineTest.h"
+#include "account/AccountTable.h"
 #include "app/DesktopMainSession.h"
 #include "app/PhoneSession.h"
 #include "calls/CallControl.h"
@@ -27,7 +28,6 @@
 #include "platform/Archive.h"
 #include "platform/DataFile.h"
 #include "platform/DataFolder.h"
-#include "signin/AccountTable.h"
 #include "support/FakeServices.h"
 #include "support/HostileTexts.h"
 #include "support/ProvisioningReplies.h"

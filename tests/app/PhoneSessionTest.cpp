@@ -4,11 +4,11 @@
 #include <QTimer>
 
 #include "FakeEngineTest.h"
+#include "account/SavedLogin.h"
 #include "app/PhoneSession.h"
 #include "engine/EngineLibrary.h"
 #include "platform/DataFolder.h"
 #include "platform/EventWait.h"
-#include "signin/SavedLogin.h"
 #include "support/FakeServices.h"
 #include "support/SessionFakes.h"
 #include "support/TempDataHome.h"
@@ -99,7 +99,7 @@ TEST_F(PhoneSessionTest, SavedSignInRefusedEndsTheProgramWithTheMessage) {
 }
 
 TEST_F(PhoneSessionTest, SignInHandOffStartsWithoutWaiting) {
-  SignInHandoff handoff;
+  SessionData handoff;
   handoff.login = {0, QString(), QStringLiteral("carol"), QStringLiteral("x")};
   handoff.provisioningReply = provisioningReply();
   handoff.accountId = 9;

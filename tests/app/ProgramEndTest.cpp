@@ -12,8 +12,8 @@
 #include <csignal>
 
 #include "FakeEngineControl.h"
+#include "account/SavedLogin.h"
 #include "platform/Archive.h"
-#include "signin/SavedLogin.h"
 
 namespace {
 

@@ -15,13 +15,13 @@ namespace {
 
 class FakeWindows : public StartupWindows {
  public:
-  std::optional<SignInHandoff> runSignIn(const QString& initialUserName) override {
+  std::optional<SessionData> runSignIn(const QString& initialUserName) override {
     signInShownWith.append(initialUserName);
     return signInResult;
   }
   void runMainWindow(const MainWindowStart& start) override { mainWindowStarts.push_back(start); }
 
-  std::optional<SignInHandoff> signInResult;
+  std::optional<SessionData> signInResult;
   QStringList signInShownWith;
   std::vector<MainWindowStart> mainWindowStarts;
 };
@@ -46,7 +46,7 @@ class StartupTest : public ::testing::Test {
 };
 
 TEST_F(StartupTest, FirstStartCreatesTheDataFilesAndShowsTheSignIn) {
-  windows.signInResult = SignInHandoff{};
+  windows.signInResult = SessionData{};
   EXPECT_EQ(run(), StartupResult::MainWindowClosed);
   EXPECT_EQ(QDir(datafolder::path()).entryList(QDir::Files).size(), 5);
   EXPECT_EQ(windows.signInShownWith, QStringList{QString()});
@@ -75,7 +75,7 @@ TEST_F(StartupTest, NonZeroFlagSkipsTheSignInAndHandsTheSavedValuesOn) {
 }
 
 TEST_F(StartupTest, MissingEngineIsReportedAndStartUpGoesOn) {
-  windows.signInResult = SignInHandoff{};
+  windows.signInResult = SessionData{};
   EXPECT_EQ(run(QStringLiteral("/nonexistent/Kestrovia.so")), StartupResult::MainWindowClosed);
   EXPECT_EQ(fakes.messages.shown, QStringList{QStringLiteral("Unable to Load DLL")});
   EXPECT_FALSE(engine.isLoaded());

@@ -7,10 +7,10 @@
 
 #include "CallFakes.h"
 #include "FakeEngineControl.h"
+#include "account/SessionData.h"
 #include "calls/CallControl.h"
 #include "calls/CallSounds.h"
 #include "engine/EngineLibrary.h"
-#include "engine/SessionData.h"
 #include "support/FakeServices.h"
 
 using EngineCalls = std::vector<std::string>;

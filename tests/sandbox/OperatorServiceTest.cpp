@@ -10,8 +10,8 @@
 
 #include "SandboxHarness.h"
 #include "SoftphoneClient.h"
+#include "account/ProvisioningEncryption.h"
 #include "contacts/FriendList.h"
-#include "signin/ProvisioningEncryption.h"
 #include "web/ExtractTag.h"
 #include "web/FetchUrlText.h"
 

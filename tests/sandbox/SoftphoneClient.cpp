@@ -3,7 +3,7 @@
 #include <ostream>
 
 #include "Deployment.h"
-#include "signin/ProvisioningExchange.h"
+#include "account/ProvisioningExchange.h"
 #include "web/BalanceQuery.h"
 #include "web/FetchUrlText.h"
 #include "web/Request.h"

@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "signin/ProvisioningReply.h"
-#include "signin/ProvisioningResult.h"
+#include "account/ProvisioningReply.h"
+#include "account/ProvisioningResult.h"
 #include "support/FakeServices.h"
 #include "web/BalanceView.h"
 #include "web/CallRecords.h"

@@ -7,11 +7,11 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "account/AccountTable.h"
 #include "settings/CAccountConfig.h"
 #include "settings/CCodec.h"
 #include "settings/COptions.h"
 #include "settings/GeneralSettings.h"
-#include "signin/AccountTable.h"
 #include "support/FakeServices.h"
 
 namespace {

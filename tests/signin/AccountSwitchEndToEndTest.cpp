@@ -7,12 +7,12 @@
 
 #include "ScriptedServer.h"
 #include "SipTestSupport.h"
+#include "account/ProvisioningExchange.h"
 #include "app/ExchangeProvisioningSource.h"
 #include "app/PhoneSession.h"
 #include "engine/EngineLibrary.h"
 #include "platform/DataFolder.h"
 #include "signin/CMainLogin.h"
-#include "signin/ProvisioningExchange.h"
 #include "support/FakeServices.h"
 #include "support/SessionFakes.h"
 #include "support/TempDataHome.h"
@@ -47,10 +47,7 @@ class AccountSwitchEndToEnd : public ::testing::Test {
     window.controller().OnSignIn();
     session.setActiveSignIn(nullptr);
     ASSERT_EQ(window.result(), QDialog::Accepted);
-    const SessionData& signedIn = window.controller().session();
-    session.adopt({SavedLogin{}, false,
-                   SignInHandoff{signedIn.login, signedIn.provisioningReply, signedIn.readyUserName,
-                                 signedIn.accountId}});
+    session.adopt({SavedLogin{}, false, window.controller().session()});
     session.StartEngine();
     session.registrationState().mainWindowInitialised = true;
   }

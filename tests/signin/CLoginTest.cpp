@@ -4,7 +4,7 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "signin/AccountTable.h"
+#include "account/AccountTable.h"
 #include "signin/CLogin.h"
 #include "support/FakeServices.h"
 

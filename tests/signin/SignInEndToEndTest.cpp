@@ -7,12 +7,12 @@
 
 #include "ScriptedServer.h"
 #include "SipTestSupport.h"
+#include "account/ProvisioningExchange.h"
 #include "app/ExchangeProvisioningSource.h"
 #include "app/PhoneSession.h"
 #include "engine/EngineLibrary.h"
 #include "platform/DataFolder.h"
 #include "signin/CMainLogin.h"
-#include "signin/ProvisioningExchange.h"
 #include "support/FakeServices.h"
 #include "support/SessionFakes.h"
 #include "support/TempDataHome.h"

@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <array>
 
-#include "signin/ProvisioningResult.h"
+#include "account/ProvisioningResult.h"
 
 // Which encryption calls the engine start-up makes, decided from the
 // provisioning reply alone so that it can be checked without an engine.

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "QtPrinting.h"
-#include "signin/ProvisioningEncryption.h"
-#include "signin/ProvisioningReply.h"
+#include "account/ProvisioningEncryption.h"
+#include "account/ProvisioningReply.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "signin/ProvisioningEncryption.h"
-#include "signin/ProvisioningReply.h"
+#include "account/ProvisioningEncryption.h"
+#include "account/ProvisioningReply.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QString reply =

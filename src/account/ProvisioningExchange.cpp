@@ -1,4 +1,4 @@
-#include "signin/ProvisioningExchange.h"
+#include "account/ProvisioningExchange.h"
 
 #include "web/FormFields.h"
 

@@ -1,4 +1,4 @@
-#include "signin/AccountTable.h"
+#include "account/AccountTable.h"
 
 #include <QRegularExpression>
 

@@ -1,4 +1,4 @@
-#include "signin/AccountPage.h"
+#include "account/AccountPage.h"
 
 namespace {
 

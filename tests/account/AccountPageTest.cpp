@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "signin/AccountPage.h"
+#include "account/AccountPage.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <QString>
 
-#include "signin/ProvisioningResult.h"
-#include "signin/SavedLogin.h"
+#include "account/ProvisioningResult.h"
+#include "account/SavedLogin.h"
 
 // The sign-in values and the provisioning the main window keeps for the run.
 struct SessionData {

@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "signin/SavedLogin.h"
+#include "account/SavedLogin.h"
 
 namespace {
 

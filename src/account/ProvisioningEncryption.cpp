@@ -1,4 +1,4 @@
-#include "signin/ProvisioningEncryption.h"
+#include "account/ProvisioningEncryption.h"
 
 namespace {
 

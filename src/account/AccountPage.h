@@ -3,7 +3,7 @@
 #include <QString>
 #include <optional>
 
-#include "signin/AccountTable.h"
+#include "account/AccountTable.h"
 
 // The account list page's logic over the account table: one slot at a time,
 // chosen by the settings tree's "Account 1" ... "Account 8". UI thread only.

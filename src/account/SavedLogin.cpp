@@ -1,4 +1,4 @@
-#include "signin/SavedLogin.h"
+#include "account/SavedLogin.h"
 
 #include "platform/Archive.h"
 #include "platform/DataFile.h"

@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "ScriptedServer.h"
-#include "signin/ProvisioningExchange.h"
+#include "account/ProvisioningExchange.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <QString>
 #include <optional>
 
+#include "account/ProvisioningReply.h"
+#include "account/ProvisioningResult.h"
 #include "platform/Services.h"
-#include "signin/ProvisioningReply.h"
-#include "signin/ProvisioningResult.h"
 #include "web/Request.h"
 
 inline const QString kServerNotResponding = QStringLiteral("Server is not responding");

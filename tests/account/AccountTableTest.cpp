@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "signin/AccountTable.h"
+#include "account/AccountTable.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "signin/ProvisioningReply.h"
+#include "account/ProvisioningReply.h"
 
 #include <limits>
 

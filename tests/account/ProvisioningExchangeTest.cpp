@@ -2,7 +2,7 @@
 
 #include "QtPrinting.h"
 #include "ScriptedServer.h"
-#include "signin/ProvisioningExchange.h"
+#include "account/ProvisioningExchange.h"
 #include "support/FakeServices.h"
 
 namespace {
