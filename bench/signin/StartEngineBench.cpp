@@ -45,8 +45,8 @@ void BM_StartEngineToRegistered(benchmark::State& state) {
     QElapsedTimer timer;
     timer.start();
     session.StartEngine();
-    const bool confirmed = eventwait::waitFor(
-        5000, [&] { return session.registrationState().savedLoginConfirmed.load(); });
+    const bool confirmed =
+        eventwait::waitFor(5000, [&] { return session.registrationState().savedLoginConfirmed; });
     state.SetIterationTime(static_cast<double>(timer.nsecsElapsed()) / 1e9);
     if (!confirmed) state.SkipWithError("no registration 200");
     engine.shutdown();

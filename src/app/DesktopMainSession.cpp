@@ -63,9 +63,9 @@ bool DesktopMainSession::hasDefaultAccount() const { return m_accounts.defaultIn
 void DesktopMainSession::resetCallDisplay() { m_phone.resetCallDisplay(); }
 
 bool DesktopMainSession::startEngine() {
-  if (m_phone.ending()) return true;
+  if (m_phone.ending()) return false;
   m_phone.registrationState().mainWindowInitialised = true;
-  return !m_phone.startEngine() || m_phone.endRequested();
+  return m_phone.startEngine() && !m_phone.endRequested();
 }
 
 void DesktopMainSession::shutdownEngine() { m_engine.shutdown(); }

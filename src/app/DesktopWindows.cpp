@@ -202,7 +202,15 @@ void DesktopWindows::showBalanceHeaderAndFooter() {
 }
 
 void DesktopWindows::setStatusText(const QString& text) {
-  if (m_window) m_window->setLabelText(kStatusLabel, text);
+  if (m_window) m_window->statusLine().show(text);
+}
+
+void DesktopWindows::showOffline(const QString& text) {
+  if (m_window) m_window->statusLine().showOffline(text);
+}
+
+void DesktopWindows::showOnline() {
+  if (m_window) m_window->statusLine().showOnline();
 }
 
 void DesktopWindows::showMainWindow() {

@@ -59,6 +59,8 @@ class DesktopWindows : public StartupWindows,
   void setBalanceText(const QString& text) override;
   void showBalanceHeaderAndFooter() override;
   void setStatusText(const QString& text) override;
+  void showOffline(const QString& text) override;
+  void showOnline() override;
 
   // GeneralSettingsHost: the settings window's changes
   void setAlwaysOnTop(bool onTop) override;

@@ -8,6 +8,7 @@
 #include "platform/EventWait.h"
 #include "platform/Services.h"
 #include "platform/Text.h"
+#include "platform/UiThread.h"
 #include "signin/SignInController.h"
 
 PhoneSession::PhoneSession(EngineLibrary& engine, Services& services,
@@ -16,7 +17,7 @@ PhoneSession::PhoneSession(EngineLibrary& engine, Services& services,
       m_services(services),
       m_view(view),
       m_starter(engine, m_state, provisioning, view),
-      m_events(m_state, *this) {}
+      m_events(*this) {}
 
 void PhoneSession::adopt(const MainWindowStart& start) {
   m_data.login = start.savedLogin;
@@ -41,8 +42,7 @@ bool PhoneSession::confirmSavedSignIn() {
   // Returns as soon as the 200 arrives; a refusal ends the wait too, as it
   // closes the window.
   eventwait::waitFor(kSavedSignInConfirmationMs, [this] {
-    return m_state.savedLoginConfirmed.load() || m_endRequested || m_ending ||
-           m_lastRefusalStatus != 0;
+    return m_state.savedLoginConfirmed || m_endRequested || m_ending || m_lastRefusalStatus != 0;
   });
   if (m_state.savedLoginConfirmed) return true;
   // Ended from outside before the answer came: the saved sign-in was not
@@ -101,7 +101,18 @@ PhoneSession::SwitchResult PhoneSession::switchAccount(const AccountTarget& targ
   return {false, why + QStringLiteral("\nNo account is registered now.")};
 }
 
+void PhoneSession::endSession() {
+  m_ending = true;
+  eventwait::wake();
+}
+
+void PhoneSession::onRegistrationState(int sipStatus) {
+  assertUiThread();
+  applyRegistration(decideRegistration(m_state, sipStatus));
+}
+
 void PhoneSession::applyRegistration(const RegistrationOutcome& outcome) {
+  if (outcome.backOnline) m_view.showOnline();
   // While a switch waits, its answer is the switch's business: a refusal
   // must not end the program.
   if (m_switchPending && answersRegistration(outcome.sipStatus)) {
@@ -114,10 +125,9 @@ void PhoneSession::applyRegistration(const RegistrationOutcome& outcome) {
   switch (outcome.effect) {
     case RegistrationEffect::Registered:
       if (outcome.fetchCallRecords) m_view.refreshCallRecords();
-      if (outcome.backOnline) showOnlineAgain();
       break;
     case RegistrationEffect::Offline:
-      m_view.setStatusText(outcome.text);
+      m_view.showOffline(outcome.text);
       break;
     case RegistrationEffect::EndProgram:
       if (m_endRequested) break;
@@ -137,29 +147,24 @@ void PhoneSession::applyRegistration(const RegistrationOutcome& outcome) {
   }
 }
 
-// The selected line's own text again: "Ready : " and the user while it is idle.
-void PhoneSession::showOnlineAgain() {
-  const LineRecord* line = m_calls ? &m_calls->context().currentLine() : nullptr;
-  if (line && (line->hasCall() || line->nCallId != -1))
-    m_view.setStatusText(line->strStatus);
-  else
-    m_view.setStatusText(QStringLiteral("Ready : ") + m_data.readyUserName);
-}
-
 void PhoneSession::onCallState(int callId, int callState) {
+  assertUiThread();
   if (m_calls) m_calls->OnCallState(callId, callState);
   if (m_callObserver) m_callObserver->callState(callId, callState);
 }
 
 void PhoneSession::onCallEndReason(int callId, int sipStatus, const QByteArray& reasonPhrase) {
+  assertUiThread();
   if (m_calls) m_calls->OnCallEndReason(callId, sipStatus, reasonPhrase);
 }
 
 void PhoneSession::onTransferState(int callId, int transferState) {
+  assertUiThread();
   if (m_calls) m_calls->OnTransferState(callId, transferState);
 }
 
 void PhoneSession::onCallIncoming(int callId, const QByteArray& remoteUri) {
+  assertUiThread();
   m_lastIncomingUri = text::fromAnsi(remoteUri);
   if (m_calls) m_calls->OnCallIncoming(callId, remoteUri);
   if (m_callObserver) m_callObserver->callIncoming(callId, remoteUri);

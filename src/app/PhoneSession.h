@@ -3,12 +3,12 @@
 #include <QString>
 #include <optional>
 
+#include "account/RegistrationState.h"
 #include "account/SessionData.h"
 #include "app/Startup.h"
 #include "engine/AccountSwitch.h"
 #include "engine/EngineEventQueue.h"
 #include "engine/EngineStarter.h"
-#include "engine/RegistrationState.h"
 
 class CallControl;
 class CallObserver;
@@ -21,8 +21,10 @@ class PhoneSessionView : public EngineStartView {
  public:
   // A fatal registration result: the main window closes and the program ends.
   virtual void closeMainWindow() = 0;
-  // The main window's status line: offline while the engine reconnects.
-  virtual void setStatusText(const QString& text) = 0;
+  // The main window's status line: offline while the engine reconnects,
+  // then back to what it showed.
+  virtual void showOffline(const QString& text) = 0;
+  virtual void showOnline() = 0;
 };
 
 // The main window's side of the engine: its start-up and the saved sign-in
@@ -71,11 +73,11 @@ class PhoneSession : public EngineEventHandler {
   bool endRequested() const { return m_endRequested; }
   // The program is being ended from outside (a signal): waits stop, and
   // nothing more is started, shown or recorded about the sign-in.
-  void endSession() { m_ending = true; }
+  void endSession();
   bool ending() const { return m_ending; }
 
   // EngineEventHandler
-  void applyRegistration(const RegistrationOutcome& outcome) override;
+  void onRegistrationState(int sipStatus) override;
   void onCallState(int callId, int callState) override;
   void onCallIncoming(int callId, const QByteArray& remoteUri) override;
   void onCallEndReason(int callId, int sipStatus, const QByteArray& reasonPhrase) override;
@@ -83,7 +85,7 @@ class PhoneSession : public EngineEventHandler {
 
  private:
   bool confirmSavedSignIn();
-  void showOnlineAgain();
+  void applyRegistration(const RegistrationOutcome& outcome);
   AccountTarget currentTarget() const;
   // Restarts the engine with `target`; the registrar's answer (0: none).
   int registerAndWait(const AccountTarget& target);

@@ -1,7 +1,8 @@
 #include "engine/EngineEventQueue.h"
 
-EngineEventQueue::EngineEventQueue(RegistrationState& state, EngineEventHandler& handler)
-    : m_state(state), m_handler(handler) {
+#include "platform/EventWait.h"
+
+EngineEventQueue::EngineEventQueue(EngineEventHandler& handler) : m_handler(handler) {
   enginecallbacks::install(this);
 }
 
@@ -11,12 +12,17 @@ template <typename Unit>
 void EngineEventQueue::queue(Unit unit) {
   // Queued with this object as context: units still pending when it is
   // destroyed are dropped, never run against a dead handler.
-  QMetaObject::invokeMethod(this, std::move(unit), Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this,
+      [unit = std::move(unit)] {
+        unit();
+        eventwait::wake();
+      },
+      Qt::QueuedConnection);
 }
 
 void EngineEventQueue::onRegistrationState(int, int sipStatus) {
-  const RegistrationOutcome outcome = decideRegistration(m_state, sipStatus);
-  queue([this, outcome] { m_handler.applyRegistration(outcome); });
+  queue([this, sipStatus] { m_handler.onRegistrationState(sipStatus); });
 }
 
 void EngineEventQueue::onCallState(int callId, int callState) {

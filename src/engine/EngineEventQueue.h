@@ -3,14 +3,13 @@
 #include <QObject>
 
 #include "engine/EngineCallbacks.h"
-#include "engine/RegistrationState.h"
 
 // Receives the engine's events on the UI thread, one at a time, in the order
 // the engine sent them.
 class EngineEventHandler {
  public:
   virtual ~EngineEventHandler() = default;
-  virtual void applyRegistration(const RegistrationOutcome& outcome) = 0;
+  virtual void onRegistrationState(int sipStatus) = 0;
   virtual void onCallState(int callId, int callState) = 0;
   virtual void onCallIncoming(int callId, const QByteArray& remoteUri) = 0;
   // Only from an engine library that has the optional entry points.
@@ -18,14 +17,14 @@ class EngineEventHandler {
   virtual void onTransferState(int, int) {}
 };
 
-// Carries each engine callback to the UI thread as one queued unit. The
-// registration flags are set on the engine thread before the unit is
-// queued, so a UI thread that waits on them sees the result at once.
+// Carries each engine callback to the UI thread as one queued unit, copies
+// of the values only: everything an event means is decided there. After
+// each unit the waits in progress (eventwait) test their conditions again.
 // Create it on the UI thread; it installs itself as the callbacks' sink.
 class EngineEventQueue : public QObject, public EngineEventSink {
   Q_OBJECT
  public:
-  EngineEventQueue(RegistrationState& state, EngineEventHandler& handler);
+  explicit EngineEventQueue(EngineEventHandler& handler);
   ~EngineEventQueue() override;
 
   void onRegistrationState(int accountId, int sipStatus) override;
@@ -40,6 +39,5 @@ class EngineEventQueue : public QObject, public EngineEventSink {
   template <typename Unit>
   void queue(Unit unit);
 
-  RegistrationState& m_state;
   EngineEventHandler& m_handler;
 };

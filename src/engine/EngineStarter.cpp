@@ -2,10 +2,10 @@
 
 #include "account/ProvisioningEncryption.h"
 #include "account/ProvisioningReply.h"
+#include "account/RegistrationState.h"
 #include "account/SessionData.h"
 #include "engine/EngineLibrary.h"
 #include "engine/EngineSetup.h"
-#include "engine/RegistrationState.h"
 #include "platform/Text.h"
 
 EngineStarter::EngineStarter(EngineLibrary& engine, RegistrationState& state,

@@ -76,6 +76,7 @@ CZEPSoftPhoneDlg::CZEPSoftPhoneDlg(Services& services, MainWindowSession& sessio
       m_commands(*this, session, services.shell, m_popups, m_quit),
       m_newSignIn(*this, session, m_popups),
       m_keyboard(*this, session, m_popups, m_quit),
+      m_statusLine([this](const QString& text) { label(kStatusLabel)->setText(text); }),
       m_callTimers([this](int timerId) {
         if (m_callTimerHandler) m_callTimerHandler(timerId);
       }),
@@ -277,7 +278,10 @@ CButtonST* CZEPSoftPhoneDlg::button(int id) const { return m_buttons.at(id); }
 CZEPLabel* CZEPSoftPhoneDlg::label(int id) const { return m_labels.at(id); }
 
 void CZEPSoftPhoneDlg::setLabelText(int controlId, const QString& text) {
-  label(controlId)->setText(text);
+  if (controlId == kStatusLabel)
+    m_statusLine.show(text);
+  else
+    label(controlId)->setText(text);
 }
 
 void CZEPSoftPhoneDlg::setLabelShown(int controlId, bool shown) {
@@ -630,8 +634,8 @@ void CZEPSoftPhoneDlg::markInitialised() { m_initialised = true; }
 void CZEPSoftPhoneDlg::clearControls() {
   m_browser->setProperty("url", QStringLiteral("about:blank"));
   for (const auto& [id, control] : m_buttons) control->setEnabled(true);
-  for (const int id : {kStatusLabel, kNumberLabel, kTimerLabel, kHeaderLabel, kFooterLabel})
-    label(id)->clear();
+  for (const int id : {kNumberLabel, kTimerLabel, kHeaderLabel, kFooterLabel}) label(id)->clear();
+  m_statusLine.show(QString());
 }
 
 void CZEPSoftPhoneDlg::clearSignInForm() {
@@ -696,9 +700,7 @@ void CZEPSoftPhoneDlg::showHeaderAndFooter(const QString& header, const QString&
   label(kFooterLabel)->show();
 }
 
-void CZEPSoftPhoneDlg::setStatusText(const QString& status) {
-  label(kStatusLabel)->setText(status);
-}
+void CZEPSoftPhoneDlg::setStatusText(const QString& status) { m_statusLine.show(status); }
 
 // The window keeps its place; re-showing it is what makes the new flag
 // take effect.

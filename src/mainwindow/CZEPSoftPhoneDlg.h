@@ -15,6 +15,7 @@
 #include "mainwindow/NewSignIn.h"
 #include "mainwindow/Popups.h"
 #include "mainwindow/QuitSequence.h"
+#include "mainwindow/StatusLine.h"
 
 class CBitmapSlider;
 class CButtonST;
@@ -64,6 +65,8 @@ class CZEPSoftPhoneDlg : public QWidget, private MainWindowView, private CallVie
   // What the session changes from outside: labels by control id, and the
   // window itself.
   void setLabelText(int controlId, const QString& text);
+  // Label 1015: every text of it goes through here.
+  StatusLine& statusLine() { return m_statusLine; }
   void setLabelShown(int controlId, bool shown);
   void bringToFront();
   void endWindow();
@@ -170,6 +173,7 @@ class CZEPSoftPhoneDlg : public QWidget, private MainWindowView, private CallVie
   MainCommands m_commands;
   NewSignIn m_newSignIn;
   KeyboardFilter m_keyboard;
+  StatusLine m_statusLine;
   MainWindowSettings m_settings;
 
   QPixmap m_background;

@@ -14,7 +14,6 @@ bool DialogInitialisation::run(MainWindowSettings& settings) {
   if (!m_soundCard.present()) m_popups.message(QStringLiteral("Sound Card Not Detected "));
 
   m_view.markInitialised();
-  m_session.setRegistered(true);
   m_view.checkOnlyLine(0);
   m_view.focusNumberEntry();
   m_view.clearControls();
@@ -29,7 +28,7 @@ bool DialogInitialisation::run(MainWindowSettings& settings) {
 
   m_session.resetCallDisplay();
   m_view.resetCallDisplay();
-  if (m_session.startEngine()) {
+  if (!m_session.startEngine()) {
     m_view.closeWindow();
     return false;
   }

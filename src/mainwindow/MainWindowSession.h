@@ -25,7 +25,7 @@ class MainWindowSession {
   virtual void resetCallDisplay() = 0;
   // Starts the engine and registers. When the program started from the saved
   // sign-in, provisions first and waits up to 2000 ms for the registration
-  // to be confirmed. True when the registration failed so badly that the
+  // to be confirmed. False when the registration failed so badly that the
   // window must close.
   virtual bool startEngine() = 0;
   virtual void shutdownEngine() = 0;

@@ -1,28 +1,41 @@
 #include "platform/EventWait.h"
 
-#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
-#include <QThread>
-#include <algorithm>
+#include <QTimer>
+#include <vector>
 
 namespace eventwait {
+namespace {
+
+// Waits nest (a sign-in's wait can run inside the main window's), and a wake
+// must reach each of them.
+std::vector<QEventLoop*> g_waiting;
+
+void sleepUntilWokenOr(const QDeadlineTimer& deadline) {
+  QEventLoop loop;
+  QTimer timeout;
+  timeout.setSingleShot(true);
+  QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+  timeout.start(static_cast<int>(deadline.remainingTime()));
+  g_waiting.push_back(&loop);
+  loop.exec(QEventLoop::ExcludeUserInputEvents);
+  g_waiting.pop_back();
+}
+
+}  // namespace
 
 bool waitFor(int timeoutMs, const std::function<bool()>& done) {
-  constexpr int kSliceMs = 10;
   const QDeadlineTimer deadline(timeoutMs);
-  while (!deadline.hasExpired()) {
-    if (done && done()) {
-      // The flag is set on the engine thread before its unit is queued:
-      // deliver that unit too, so its effects are in place on return.
-      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-      return true;
-    }
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, kSliceMs);
-    // processEvents returns at once when nothing is queued.
-    QThread::msleep(static_cast<unsigned long>(std::min<qint64>(kSliceMs, deadline.remainingTime())));
+  while (!(done && done())) {
+    if (deadline.hasExpired()) return false;
+    sleepUntilWokenOr(deadline);
   }
-  return done && done();
+  return true;
+}
+
+void wake() {
+  for (QEventLoop* loop : g_waiting) loop->quit();
 }
 
 }  // namespace eventwait

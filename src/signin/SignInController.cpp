@@ -118,9 +118,7 @@ bool SignInController::provisionAndRegister() {
 
 bool SignInController::waitForRegistration() {
   const RegistrationState& state = m_services.state;
-  for (int step = 0; step < kWaitSteps; ++step)
-    if (eventwait::waitFor(kWaitStepMs, [&] { return state.signInRegistered.load(); })) return true;
-  return false;
+  return eventwait::waitFor(kRegistrationWaitMs, [&] { return state.signInRegistered; });
 }
 
 void SignInController::finishSignedIn() {
@@ -173,7 +171,7 @@ void SignInController::closeReSignIn() {
   m_services.state.signInAttemptFailed = false;
   if (provisionAndRegister()) {
     host.showMainWindow();
-    eventwait::waitFor(3000, [&] { return m_services.state.signInAttemptFailed.load(); });
+    eventwait::waitFor(3000, [&] { return m_services.state.signInAttemptFailed; });
     if (m_services.state.signInAttemptFailed) {
       m_view.close(SignInView::Result::Cancelled);
       m_services.messages.show(

@@ -2,8 +2,8 @@
 
 #include <QString>
 
+#include "account/RegistrationState.h"
 #include "account/SessionData.h"
-#include "engine/RegistrationState.h"
 
 class EngineLibrary;
 class MessageBoxService;
@@ -55,8 +55,7 @@ struct SignInServices {
 // engine, registers and waits briefly for the result. UI thread only.
 class SignInController {
  public:
-  static constexpr int kWaitSteps = 5;
-  static constexpr int kWaitStepMs = 500;
+  static constexpr int kRegistrationWaitMs = 2500;
 
   SignInController(SignInServices services, SignInView& view, ReSignInHost* reSignInHost);
 

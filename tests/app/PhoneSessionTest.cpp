@@ -21,7 +21,8 @@ class RecordingView : public PhoneSessionView {
   void setFooterText(const QString&) override {}
   void refreshCallRecords() override { ++callRecordRefreshes; }
   void closeMainWindow() override { ++closes; }
-  void setStatusText(const QString& text) override { statusTexts << text; }
+  void showOffline(const QString& text) override { statusTexts << text; }
+  void showOnline() override { statusTexts << QStringLiteral("(online)"); }
   QStringList statusTexts;
   int callRecordRefreshes = 0;
   int closes = 0;
@@ -122,7 +123,7 @@ TEST_F(PhoneSessionTest, EngineEventsReachTheUiThreadInOrder) {
 }
 
 // A refresh that times out mid-session: the window says so and stays open;
-// the next 200 brings "Ready : " back.
+// the next 200 puts the status line back.
 TEST_F(PhoneSessionTest, ARefreshTimeOutShowsOfflineUntilTheNext200) {
   startFromSavedLogin();
   session.registrationState().mainWindowInitialised = true;
@@ -137,7 +138,7 @@ TEST_F(PhoneSessionTest, ARefreshTimeOutShowsOfflineUntilTheNext200) {
   EXPECT_TRUE(fakes.messages.shown.isEmpty());
   ASSERT_TRUE(fake.fireRegistration(7, 200));
   QCoreApplication::processEvents();
-  EXPECT_EQ(view.statusTexts.last(), QStringLiteral("Ready : bob"));
+  EXPECT_EQ(view.statusTexts.last(), QStringLiteral("(online)"));
 }
 
 // The first registration of a sign-in that times out still ends the program.

@@ -1,9 +1,9 @@
 #include <QCoreApplication>
 
 #include "CallControlFixture.h"
+#include "account/RegistrationState.h"
 #include "engine/EngineCallbacks.h"
 #include "engine/EngineEventQueue.h"
-#include "engine/RegistrationState.h"
 #include "web/BalanceQuery.h"
 
 namespace {
@@ -569,7 +569,7 @@ TEST_F(CallControlTest, ResetLeavesEveryLineIdleAndLineOneSelected) {
 class ForwardingHandler : public EngineEventHandler {
  public:
   explicit ForwardingHandler(CallControl& calls) : m_calls(calls) {}
-  void applyRegistration(const RegistrationOutcome&) override {}
+  void onRegistrationState(int) override {}
   void onCallState(int callId, int state) override { m_calls.OnCallState(callId, state); }
   void onCallIncoming(int callId, const QByteArray& uri) override {
     m_calls.OnCallIncoming(callId, uri);
@@ -580,9 +580,8 @@ class ForwardingHandler : public EngineEventHandler {
 };
 
 TEST_F(CallControlTest, EngineThreadEventsReachTheLinesInOrder) {
-  RegistrationState registration;
   ForwardingHandler handler(calls);
-  EngineEventQueue queue(registration, handler);
+  EngineEventQueue queue(handler);
   engine.bindCallCallbacks(enginecallbacks::OnCallState, enginecallbacks::OnCallIncoming,
                            enginecallbacks::OnDtmfDigit, enginecallbacks::OnCallHoldConfirm);
   ASSERT_TRUE(fake.fireCallState(55, 2));

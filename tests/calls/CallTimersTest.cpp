@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QTest>
 #include <algorithm>
 #include <vector>
 
 #include "calls/CallTimers.h"
-#include "platform/EventWait.h"
 
 namespace {
 
@@ -22,14 +22,14 @@ class CallTimersTest : public ::testing::Test {
 
 TEST_F(CallTimersTest, SingleShotFiresOnceWithItsId) {
   timers.start(kDisconnectPauseTimerId, 1, CallView::TimerMode::SingleShot);
-  ASSERT_TRUE(eventwait::waitFor(kWaitMs, [this] { return !fired.empty(); }));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !fired.empty(); }, kWaitMs));
   EXPECT_FALSE(timers.isRunning(kDisconnectPauseTimerId));
   EXPECT_EQ(fired, std::vector<int>{kDisconnectPauseTimerId});
 }
 
 TEST_F(CallTimersTest, RepeatingTimerRunsUntilStopped) {
   timers.start(kCallTimerIdBase + 2, 1, CallView::TimerMode::Repeating);
-  ASSERT_TRUE(eventwait::waitFor(kWaitMs, [this] { return fired.size() >= 3; }));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return fired.size() >= 3; }, kWaitMs));
   EXPECT_TRUE(timers.isRunning(kCallTimerIdBase + 2));
   timers.stop(kCallTimerIdBase + 2);
   EXPECT_FALSE(timers.isRunning(kCallTimerIdBase + 2));
@@ -42,7 +42,7 @@ TEST_F(CallTimersTest, HandlerMayStopItsOwnTimer) {
     selfStopping.stop(timerId);
   }};
   selfStopping.start(kRingTimerId, 1, CallView::TimerMode::Repeating);
-  ASSERT_TRUE(eventwait::waitFor(kWaitMs, [this] { return !fired.empty(); }));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !fired.empty(); }, kWaitMs));
   EXPECT_FALSE(selfStopping.isRunning(kRingTimerId));
 }
 

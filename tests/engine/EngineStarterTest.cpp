@@ -3,11 +3,11 @@
 #include <QFile>
 
 #include "FakeEngineTest.h"
+#include "account/RegistrationState.h"
 #include "account/SessionData.h"
 #include "engine/CodecPriorities.h"
 #include "engine/EngineLibrary.h"
 #include "engine/EngineStarter.h"
-#include "engine/RegistrationState.h"
 #include "platform/DataFolder.h"
 #include "support/SessionFakes.h"
 #include "support/TempDataHome.h"

@@ -26,7 +26,6 @@ TEST_F(DialogInitialisationTest, RunsItsStepsInOrder) {
   EXPECT_TRUE(run());
   EXPECT_EQ(log, QStringList({
                      QStringLiteral("view.markInitialised"),
-                     QStringLiteral("session.setRegistered 1"),
                      QStringLiteral("view.checkOnlyLine 0"),
                      QStringLiteral("view.focusNumberEntry"),
                      QStringLiteral("view.clearControls"),

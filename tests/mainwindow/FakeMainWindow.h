@@ -25,7 +25,7 @@ class FakeSession : public MainWindowSession {
   }
   bool startEngine() override {
     m_log << QStringLiteral("session.startEngine");
-    return engineFailsForGood;
+    return !engineFailsForGood;
   }
   void shutdownEngine() override { m_log << QStringLiteral("session.shutdownEngine"); }
   void queryBalance() override { m_log << QStringLiteral("session.queryBalance"); }

@@ -27,7 +27,8 @@ class NullSessionView : public PhoneSessionView {
   void setFooterText(const QString&) override {}
   void refreshCallRecords() override {}
   void closeMainWindow() override {}
-  void setStatusText(const QString&) override {}
+  void showOffline(const QString&) override {}
+  void showOnline() override {}
 };
 
 // A configuration reply that registers at 127.0.0.1:`sipPort` without

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/RegistrationState.h"
+#include "account/RegistrationState.h"
 
 namespace {
 

@@ -1,4 +1,6 @@
-#include "engine/RegistrationState.h"
+#include "account/RegistrationState.h"
+
+#include <utility>
 
 namespace {
 
@@ -13,9 +15,9 @@ RegistrationOutcome registered(RegistrationState& state) {
   RegistrationOutcome outcome{kOk, RegistrationEffect::Registered, {}, false, false};
   state.signInRegistered = true;
   state.accountConfirmed = true;
-  outcome.backOnline = state.offline.exchange(false);
+  outcome.backOnline = std::exchange(state.offline, false);
   if (state.startedFromSavedLogin) state.savedLoginConfirmed = true;
-  if (!state.firstRegistrationSeen.exchange(true)) {
+  if (!std::exchange(state.firstRegistrationSeen, true)) {
     outcome.fetchCallRecords = true;
     outcome.refreshRecentCalls = state.startedFromSavedLogin || state.signInAttemptFailed;
   }

@@ -1,31 +1,30 @@
 #pragma once
 
 #include <QString>
-#include <atomic>
 
-// Flags of the sign-in and the main window that the engine thread sets when
-// a registration result arrives and that a waiting UI thread tests. Atomics,
-// so a result is visible to the UI thread as soon as its wait looks again.
+// What the sign-in and the main window know of the registration. UI thread
+// only: the engine thread posts the SIP status, and decideRegistration reads
+// it here, on the UI thread, in the order the results came.
 struct RegistrationState {
   // Main window
-  std::atomic<bool> mainWindowInitialised{false};
-  std::atomic<bool> startedFromSavedLogin{false};
-  std::atomic<bool> savedLoginConfirmed{false};
-  std::atomic<bool> reSignInPending{false};
-  std::atomic<bool> reSignInFailed{false};
-  std::atomic<bool> firstRegistrationSeen{false};
+  bool mainWindowInitialised = false;
+  bool startedFromSavedLogin = false;
+  bool savedLoginConfirmed = false;
+  bool reSignInPending = false;
+  bool reSignInFailed = false;
+  bool firstRegistrationSeen = false;
   // Sign-in window
-  std::atomic<bool> signInRegistered{false};
-  std::atomic<bool> signInAttemptFailed{false};
-  std::atomic<bool> signInReSignInMode{false};
-  std::atomic<bool> signInEngineReloaded{false};
-  std::atomic<bool> signInProvisioned{false};
+  bool signInRegistered = false;
+  bool signInAttemptFailed = false;
+  bool signInReSignInMode = false;
+  bool signInEngineReloaded = false;
+  bool signInProvisioned = false;
   // A refusal (401, 403, 404, 408) that no provisioning exchange has cleared.
-  std::atomic<bool> refusalRecorded{false};
+  bool refusalRecorded = false;
   // The account of the current sign-in has registered: a 408 from then on is
   // a refresh that went unanswered (a network blip), not a refused sign-in.
-  std::atomic<bool> accountConfirmed{false};
-  std::atomic<bool> offline{false};  // since such a 408, until the next 200
+  bool accountConfirmed = false;
+  bool offline = false;  // since such a 408, until the next 200
 };
 
 // What a registration result does on the UI thread.
@@ -48,8 +47,8 @@ struct RegistrationOutcome {
   bool backOnline = false;  // a 200 that ends an offline spell
 };
 
-// Runs on the engine thread: sets the flags a waiting UI thread tests and
-// says what the UI thread must do next.
+// The one place a SIP status gets its meaning: updates the state and says
+// what the windows must do.
 RegistrationOutcome decideRegistration(RegistrationState& state, int sipStatus);
 
 // A new registration of the sign-in's account is about to be requested.
