@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "../../tests/sipengine/SipTestSupport.h"
+#include "audio/PcmWave.h"
 
 extern char** environ;
 
@@ -54,13 +55,15 @@ class Child {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, in[0], 0);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    const int devnull = ::open(std::getenv("BENCH_CHILD_STDERR") ? "/dev/stderr" : "/dev/null", O_WRONLY | O_CLOEXEC);
+    const int devnull = ::open(std::getenv("BENCH_CHILD_STDERR") ? "/dev/stderr" : "/dev/null",
+                               O_WRONLY | O_CLOEXEC);
     posix_spawn_file_actions_adddup2(&actions, devnull, 2);
     std::vector<std::string> envStrings;
     for (char** e = environ; *e; ++e) {
       const std::string entry = *e;
       bool replaced = false;
-      for (const auto& o : env) replaced |= entry.compare(0, o.find('=') + 1, o, 0, o.find('=') + 1) == 0;
+      for (const auto& o : env)
+        replaced |= entry.compare(0, o.find('=') + 1, o, 0, o.find('=') + 1) == 0;
       if (!replaced) envStrings.push_back(entry);
     }
     for (const auto& e : env) envStrings.push_back(e);
@@ -110,7 +113,8 @@ class Child {
     }
   }
   int waitContains(const std::string& needle, std::chrono::milliseconds timeout, int from) {
-    return lines.waitFor([&](const std::string& l) { return l.find(needle) != std::string::npos; }, timeout, from);
+    return lines.waitFor([&](const std::string& l) { return l.find(needle) != std::string::npos; },
+                         timeout, from);
   }
   void stop(int signal = SIGTERM) {
     if (pid <= 0) return;
@@ -179,13 +183,13 @@ void writeTone(const std::string& path) {
   const int rate = 8000, seconds = 600;
   std::ofstream out(path, std::ios::binary);
   const std::uint32_t bytes = rate * seconds * 2;
-  auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<char*>(&v), 4); };
-  auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<char*>(&v), 2); };
-  out.write("RIFF", 4); u32(36 + bytes); out.write("WAVEfmt ", 8); u32(16); u16(1); u16(1);
-  u32(rate); u32(rate * 2); u16(2); u16(16); out.write("data", 4); u32(bytes);
+  out << pcmwave::header(bytes);
   std::vector<std::int16_t> second(rate);
-  for (int i = 0; i < rate; ++i) second[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(6000 * std::sin(2 * M_PI * 440 * i / rate));
-  for (int s = 0; s < seconds; ++s) out.write(reinterpret_cast<char*>(second.data()), rate * 2);
+  for (int i = 0; i < rate; ++i)
+    second[static_cast<std::size_t>(i)] =
+        static_cast<std::int16_t>(6000 * std::sin(2 * M_PI * 440 * i / rate));
+  const std::string secondBytes = pcmwave::sampleBytes(second);
+  for (int s = 0; s < seconds; ++s) out << secondBytes;
 }
 
 // ---------------------------------------------------------------- clients
@@ -196,15 +200,24 @@ struct Baresip {
     std::filesystem::create_directories(dir);
     sipPort = freeUdpPort();
     // baresip also listens (TCP, TLS) on the SIP port and the one above it.
-    do consPort = freeUdpPort(); while (consPort == sipPort || consPort == sipPort + 1);
-    std::ofstream(dir + "/config") << "sip_listen 127.0.0.1:" << sipPort << "\nnet_interface 127.0.0.1\n"
-        << "audio_source aufile," << g_tone << "\naudio_player aubridge,nil\naudio_alert aubridge,nil\n"
-        << "module_path /usr/lib/baresip/modules\nmodule g711.so\nmodule aufile.so\nmodule aubridge.so\n"
-        << "module cons.so\nmodule account.so\nmodule menu.so\ncons_listen 127.0.0.1:" << consPort << "\n";
-    std::ofstream(dir + "/accounts") << "<sip:" << user << "@127.0.0.1;transport=udp>;auth_pass=" << user << "-pw;"
-        << (autoAnswer ? "answermode=auto;" : "") << "outbound=\"sip:" << server.host() << ";transport=udp\"\n";
+    do consPort = freeUdpPort();
+    while (consPort == sipPort || consPort == sipPort + 1);
+    std::ofstream(dir + "/config")
+        << "sip_listen 127.0.0.1:" << sipPort << "\nnet_interface 127.0.0.1\n"
+        << "audio_source aufile," << g_tone
+        << "\naudio_player aubridge,nil\naudio_alert aubridge,nil\n"
+        << "module_path /usr/lib/baresip/modules\nmodule g711.so\nmodule aufile.so\nmodule "
+           "aubridge.so\n"
+        << "module cons.so\nmodule account.so\nmodule menu.so\ncons_listen 127.0.0.1:" << consPort
+        << "\n";
+    std::ofstream(dir + "/accounts")
+        << "<sip:" << user << "@127.0.0.1;transport=udp>;auth_pass=" << user << "-pw;"
+        << (autoAnswer ? "answermode=auto;" : "") << "outbound=\"sip:" << server.host()
+        << ";transport=udp\"\n";
   }
-  std::unique_ptr<Child> start() { return std::make_unique<Child>(std::vector<std::string>{"baresip", "-f", dir, "-4"}); }
+  std::unique_ptr<Child> start() {
+    return std::make_unique<Child>(std::vector<std::string>{"baresip", "-f", dir, "-4"});
+  }
   std::string dir;
   int sipPort = 0, consPort = 0;
 };
@@ -213,22 +226,28 @@ struct Linphonec {
   Linphonec(const Kamailio& server, const std::string& user) {
     dir = g_dir + "/linphonec-" + user;
     std::filesystem::create_directories(dir + "/.local/share/linphone");
-    std::ofstream(dir + "/rc") << "[sip]\nsip_port=-1\nsip_tcp_port=0\nsip_tls_port=0\nuse_ipv6=0\nbind_address=127.0.0.1\n"
-        << "default_proxy=0\nregister_only_when_network_is_up=0\n[rtp]\nbind_address=127.0.0.1\naudio_rtp_port=-1\n"
+    std::ofstream(dir + "/rc")
+        << "[sip]\nsip_port=-1\nsip_tcp_port=0\nsip_tls_port=0\nuse_ipv6=0\nbind_address=127.0.0."
+           "1\n"
+        << "default_proxy=0\nregister_only_when_network_is_up=0\n[rtp]\nbind_address=127.0.0."
+           "1\naudio_rtp_port=-1\n"
         << "[net]\nfirewall_policy=0\n[video]\ncapture=0\ndisplay=0\nautomatically_initiate=0\n"
         << "[sound]\nplayback_dev_id=\ncapture_dev_id=\nringer_dev_id=\n"
         << "[storage]\nuri=" << dir << "/linphone.db\n"
-        << "[proxy_0]\nreg_proxy=<sip:" << server.host() << ";transport=udp>\nreg_route=<sip:" << server.host()
-        << ";transport=udp;lr>\nreg_identity=sip:" << user << "@127.0.0.1\nreg_expires=600\nreg_sendregister=1\n"
+        << "[proxy_0]\nreg_proxy=<sip:" << server.host()
+        << ";transport=udp>\nreg_route=<sip:" << server.host()
+        << ";transport=udp;lr>\nreg_identity=sip:" << user
+        << "@127.0.0.1\nreg_expires=600\nreg_sendregister=1\n"
         << "[auth_info_0]\nusername=" << user << "\npasswd=" << user << "-pw\ndomain=127.0.0.1\n";
   }
   std::unique_ptr<Child> start() {
     // stdbuf: linphonec's standard output is block-buffered on a pipe.
     std::vector<std::string> args{"stdbuf", "-oL", "linphonec", "-S", "-c", dir + "/rc"};
-    if (const char* log = std::getenv("BENCH_LINPHONEC_LOG")) args.insert(args.end(), {"-d", "6", "-l", log});
-    return std::make_unique<Child>(args,
-                                   std::vector<std::string>{"HOME=" + dir, "XDG_DATA_HOME=" + dir + "/.local/share",
-                                                            "XDG_CONFIG_HOME=" + dir + "/.config"});
+    if (const char* log = std::getenv("BENCH_LINPHONEC_LOG"))
+      args.insert(args.end(), {"-d", "6", "-l", log});
+    return std::make_unique<Child>(
+        args, std::vector<std::string>{"HOME=" + dir, "XDG_DATA_HOME=" + dir + "/.local/share",
+                                       "XDG_CONFIG_HOME=" + dir + "/.config"});
   }
   // Polls "status register" until registered; returns ms from process start, or NaN.
   // One question at a time: linphonec answers one command per main-loop turn,
@@ -239,7 +258,8 @@ struct Linphonec {
       const int from = c.lines.size();
       c.send("status register");
       const int at = c.waitContains("registered", 1s, from);
-      if (at >= 0 && c.lines.lines()[static_cast<std::size_t>(at)].find("registered,") != std::string::npos)
+      if (at >= 0 &&
+          c.lines.lines()[static_cast<std::size_t>(at)].find("registered,") != std::string::npos)
         return ms(Clock::now() - c.started);
       std::this_thread::sleep_for(25ms);  // faster polling starves its main loop
     }
@@ -249,8 +269,8 @@ struct Linphonec {
 };
 
 struct Row {
-  double startTo200 = NAN, startTo200Min = NAN, callTo5 = NAN, idleRssMb = NAN, idlePrivateMb = NAN, idleCpu = NAN,
-         rssFirstMb = NAN, rssLastMb = NAN, roundTripUs = NAN, inProcessTo200 = NAN;
+  double startTo200 = NAN, startTo200Min = NAN, callTo5 = NAN, idleRssMb = NAN, idlePrivateMb = NAN,
+         idleCpu = NAN, rssFirstMb = NAN, rssLastMb = NAN, roundTripUs = NAN, inProcessTo200 = NAN;
 };
 
 std::string fmt(double v, const char* f = "%.1f") {
@@ -265,9 +285,12 @@ std::string fmt(double v, const char* f = "%.1f") {
 int main(int argc, char** argv) {
   int calls = 200, idleSeconds = 30, runs = 5;
   for (int i = 1; i + 1 < argc; ++i) {
-    if (!std::strcmp(argv[i], "--calls")) calls = std::atoi(argv[++i]);
-    else if (!std::strcmp(argv[i], "--idle-seconds")) idleSeconds = std::atoi(argv[++i]);
-    else if (!std::strcmp(argv[i], "--runs")) runs = std::atoi(argv[++i]);
+    if (!std::strcmp(argv[i], "--calls"))
+      calls = std::atoi(argv[++i]);
+    else if (!std::strcmp(argv[i], "--idle-seconds"))
+      idleSeconds = std::atoi(argv[++i]);
+    else if (!std::strcmp(argv[i], "--runs"))
+      runs = std::atoi(argv[++i]);
   }
   ::signal(SIGPIPE, SIG_IGN);  // a child that ended must not end the benchmark
   g_dir = makeTempDir("kestrovia-bench");
@@ -276,7 +299,8 @@ int main(int argc, char** argv) {
   ::setenv("HOME", g_dir.c_str(), 1);
   ::setenv("XDG_DATA_HOME", (g_dir + "/data").c_str(), 1);
   ::setenv("KESTROVIA_ENGINE_FILE_AUDIO", "1", 1);
-  if (!std::getenv("KESTROVIA_ENGINE_PATH")) ::setenv("KESTROVIA_ENGINE_PATH", KESTROVIA_ENGINE_FILE, 1);
+  if (!std::getenv("KESTROVIA_ENGINE_PATH"))
+    ::setenv("KESTROVIA_ENGINE_PATH", KESTROVIA_ENGINE_FILE, 1);
 
   auto server = std::make_unique<Kamailio>();
   std::map<std::string, Row> rows;
@@ -285,7 +309,10 @@ int main(int argc, char** argv) {
   // The common callee: an auto-answering baresip.
   Baresip callee(*server, "carol", true);
   auto calleeProcess = callee.start();
-  if (calleeProcess->waitContains("200 OK", 5s, 0) < 0) { std::fprintf(stderr, "bench: callee did not register\n"); return 1; }
+  if (calleeProcess->waitContains("200 OK", 5s, 0) < 0) {
+    std::fprintf(stderr, "bench: callee did not register\n");
+    return 1;
+  }
 
   // 1. Process start -> REGISTER 200, fresh processes.
   std::fprintf(stderr, "bench: start to 200 (%d runs each)\n", runs);
@@ -293,8 +320,10 @@ int main(int argc, char** argv) {
     std::vector<double> k, b, l;
     for (int r = 0; r < runs; ++r) {
       {
-        Child peer({KESTROVIA_TESTPEER_FILE, "--registrar", server->host(), "--user", "alice", "--password", "alice-pw", "--data", g_dir + "/peerdata"});
-        if (peer.waitContains("reg 1 200", 5s, 0) >= 0) k.push_back(ms(Clock::now() - peer.started));
+        Child peer({KESTROVIA_TESTPEER_FILE, "--registrar", server->host(), "--user", "alice",
+                    "--password", "alice-pw", "--data", g_dir + "/peerdata"});
+        if (peer.waitContains("reg 1 200", 5s, 0) >= 0)
+          k.push_back(ms(Clock::now() - peer.started));
         peer.send("quit");
       }
       {
@@ -308,7 +337,8 @@ int main(int argc, char** argv) {
         auto c = dave.start();
         l.push_back(Linphonec::waitRegistered(*c));
         if (std::isnan(l.back()))
-          for (const auto& x : c->lines.lines()) std::fprintf(stderr, "  linphonec: %s\n", x.c_str());
+          for (const auto& x : c->lines.lines())
+            std::fprintf(stderr, "  linphonec: %s\n", x.c_str());
         c->send("quit");
         c->stop();
       }
@@ -330,7 +360,10 @@ int main(int argc, char** argv) {
   const auto loadStart = Clock::now();
   Engine& engine = Engine::get();
   const int account = engine.signIn(*server, "alice");
-  if (engine.events().waitFor("reg " + std::to_string(account) + " 200", 5s) < 0) { std::fprintf(stderr, "bench: no 200\n"); return 1; }
+  if (engine.events().waitFor("reg " + std::to_string(account) + " 200", 5s) < 0) {
+    std::fprintf(stderr, "bench: no 200\n");
+    return 1;
+  }
   rows["Kestrovia"].inProcessTo200 = ms(Clock::now() - loadStart);
 
   // 2. Round trip of one library call through the socket (dll_getNumOfCodecs waits for the engine).
@@ -358,11 +391,14 @@ int main(int argc, char** argv) {
       const int from = ev.size();
       const auto t0 = Clock::now();
       const int call = engine.dll_makeCall(account, target.c_str());
-      if (ev.waitFor("state " + std::to_string(call) + " 5", 5s, from) < 0) { std::fprintf(stderr, "bench: Kestrovia call %d failed\n", i); break; }
+      if (ev.waitFor("state " + std::to_string(call) + " 5", 5s, from) < 0) {
+        std::fprintf(stderr, "bench: Kestrovia call %d failed\n", i);
+        break;
+      }
       t.push_back(ms(Clock::now() - t0));
       if ((i + 1) % 50 == 0 || i == 0)
-        std::fprintf(stderr, "bench: Kestrovia %d calls, engine RSS %.1f MB, host RSS %.1f MB\n", i + 1,
-                     rssKb(enginePidValue) / 1024.0, rssKb(::getpid()) / 1024.0);
+        std::fprintf(stderr, "bench: Kestrovia %d calls, engine RSS %.1f MB, host RSS %.1f MB\n",
+                     i + 1, rssKb(enginePidValue) / 1024.0, rssKb(::getpid()) / 1024.0);
       engine.dll_releaseCall(call);
       if (ev.waitFor("state " + std::to_string(call) + " 6", 5s, from) < 0)
         std::fprintf(stderr, "bench: Kestrovia call %d did not end in 5 s\n", i);
@@ -371,7 +407,8 @@ int main(int argc, char** argv) {
       row.rssLastMb = rss;
     }
     row.callTo5 = median(t);
-    std::fprintf(stderr, "bench: the Kestrovia engine handed over to a fresh one %d times\n", recycled);
+    std::fprintf(stderr, "bench: the Kestrovia engine handed over to a fresh one %d times\n",
+                 recycled);
   }
   {
     Baresip erin(*server, "erin", false);
@@ -381,7 +418,7 @@ int main(int argc, char** argv) {
       std::vector<double> t;
       for (int i = 0; i < calls; ++i) {
         std::this_thread::sleep_for(50ms);
-      std::this_thread::sleep_for(50ms);  // calls are not back to back (same pause for all three)
+        std::this_thread::sleep_for(50ms);  // calls are not back to back (same pause for all three)
         const int from = c->lines.size();
         const auto t0 = Clock::now();
         udpSend(erin.consPort, "/dial " + target + "\n");
@@ -412,17 +449,21 @@ int main(int argc, char** argv) {
       std::vector<double> t;
       for (int i = 0; i < calls; ++i) {
         std::this_thread::sleep_for(50ms);
-      std::this_thread::sleep_for(50ms);  // calls are not back to back (same pause for all three)
+        std::this_thread::sleep_for(50ms);  // calls are not back to back (same pause for all three)
         const int from = c->lines.size();
         const auto t0 = Clock::now();
         c->send("call " + target);
-        if (c->waitContains(" connected.", 5s, from) < 0) { std::fprintf(stderr, "bench: linphonec call %d failed\n", i); break; }
+        if (c->waitContains(" connected.", 5s, from) < 0) {
+          std::fprintf(stderr, "bench: linphonec call %d failed\n", i);
+          break;
+        }
         t.push_back(ms(Clock::now() - t0));
         c->send("terminate");
         c->waitContains(" ended", 5s, from);
         if (i == 0) row.rssFirstMb = rssKb(c->pid) / 1024.0;
         row.rssLastMb = rssKb(c->pid) / 1024.0;
-        if ((i + 1) % 50 == 0) std::fprintf(stderr, "bench: linphonec %d calls, RSS %.1f MB\n", i + 1, row.rssLastMb);
+        if ((i + 1) % 50 == 0)
+          std::fprintf(stderr, "bench: linphonec %d calls, RSS %.1f MB\n", i + 1, row.rssLastMb);
       }
       row.callTo5 = median(t);
     }
@@ -434,7 +475,8 @@ int main(int argc, char** argv) {
   // 4. Idle: all three registered side by side for the same window.
   std::fprintf(stderr, "bench: idle for %d s\n", idleSeconds);
   {
-    Child peer({KESTROVIA_TESTPEER_FILE, "--registrar", server->host(), "--user", "alice", "--password", "alice-pw", "--data", g_dir + "/peerdata"});
+    Child peer({KESTROVIA_TESTPEER_FILE, "--registrar", server->host(), "--user", "alice",
+                "--password", "alice-pw", "--data", g_dir + "/peerdata"});
     Baresip erin(*server, "erin", false);
     auto b = erin.start();
     Linphonec dave(*server, "dave");
@@ -444,16 +486,19 @@ int main(int argc, char** argv) {
     Linphonec::waitRegistered(*l);
     std::this_thread::sleep_for(3s);  // let start-up work settle
     const pid_t engineOfPeer = enginePid(peer.pid);
-    const long k0 = cpuTicks(peer.pid) + cpuTicks(engineOfPeer), b0 = cpuTicks(b->pid), l0 = cpuTicks(l->pid);
+    const long k0 = cpuTicks(peer.pid) + cpuTicks(engineOfPeer), b0 = cpuTicks(b->pid),
+               l0 = cpuTicks(l->pid);
     const auto t0 = Clock::now();
     std::this_thread::sleep_for(std::chrono::seconds(idleSeconds));
     const double seconds = ms(Clock::now() - t0) / 1000.0;
     const double hz = static_cast<double>(::sysconf(_SC_CLK_TCK));
-    rows["Kestrovia"].idleCpu = 100.0 * (cpuTicks(peer.pid) + cpuTicks(engineOfPeer) - k0) / hz / seconds;
+    rows["Kestrovia"].idleCpu =
+        100.0 * (cpuTicks(peer.pid) + cpuTicks(engineOfPeer) - k0) / hz / seconds;
     rows["baresip"].idleCpu = 100.0 * (cpuTicks(b->pid) - b0) / hz / seconds;
     rows["linphonec"].idleCpu = 100.0 * (cpuTicks(l->pid) - l0) / hz / seconds;
     rows["Kestrovia"].idleRssMb = (rssKb(peer.pid) + rssKb(engineOfPeer)) / 1024.0;
-    std::fprintf(stderr, "bench: Kestrovia idle RSS: host process %.1f MB + engine %.1f MB\n", rssKb(peer.pid) / 1024.0, rssKb(engineOfPeer) / 1024.0);
+    std::fprintf(stderr, "bench: Kestrovia idle RSS: host process %.1f MB + engine %.1f MB\n",
+                 rssKb(peer.pid) / 1024.0, rssKb(engineOfPeer) / 1024.0);
     rows["Kestrovia"].idlePrivateMb = (privateKb(peer.pid) + privateKb(engineOfPeer)) / 1024.0;
     rows["baresip"].idlePrivateMb = privateKb(b->pid) / 1024.0;
     rows["linphonec"].idlePrivateMb = privateKb(l->pid) / 1024.0;
@@ -467,24 +512,35 @@ int main(int argc, char** argv) {
   const Row& k = rows["Kestrovia"];
   const Row& b = rows["baresip"];
   const Row& l = rows["linphonec"];
-  auto ratio = [](double a, double r) { return std::isnan(a) || std::isnan(r) || r == 0 ? std::string("n/a") : fmt(a / r, "%.2f"); };
-  std::printf("| measure | Kestrovia | baresip | linphonec | Kestrovia/baresip | Kestrovia/linphonec |\n");
+  auto ratio = [](double a, double r) {
+    return std::isnan(a) || std::isnan(r) || r == 0 ? std::string("n/a") : fmt(a / r, "%.2f");
+  };
+  std::printf(
+      "| measure | Kestrovia | baresip | linphonec | Kestrovia/baresip | Kestrovia/linphonec |\n");
   std::printf("|---|---|---|---|---|---|\n");
   auto line = [&](const char* name, double kv, double bv, double lv, const char* f) {
-    std::printf("| %s | %s | %s | %s | %s | %s |\n", name, fmt(kv, f).c_str(), fmt(bv, f).c_str(), fmt(lv, f).c_str(),
-                ratio(kv, bv).c_str(), ratio(kv, lv).c_str());
+    std::printf("| %s | %s | %s | %s | %s | %s |\n", name, fmt(kv, f).c_str(), fmt(bv, f).c_str(),
+                fmt(lv, f).c_str(), ratio(kv, bv).c_str(), ratio(kv, lv).c_str());
   };
-  line("process start to REGISTER 200, median (ms)", k.startTo200, b.startTo200, l.startTo200, "%.1f");
-  line("process start to REGISTER 200, best (ms)", k.startTo200Min, b.startTo200Min, l.startTo200Min, "%.1f");
-  std::printf("| library load (dlopen+dll_init) to 200, in process (ms) | %s | | | | |\n", fmt(k.inProcessTo200).c_str());
+  line("process start to REGISTER 200, median (ms)", k.startTo200, b.startTo200, l.startTo200,
+       "%.1f");
+  line("process start to REGISTER 200, best (ms)", k.startTo200Min, b.startTo200Min,
+       l.startTo200Min, "%.1f");
+  std::printf("| library load (dlopen+dll_init) to 200, in process (ms) | %s | | | | |\n",
+              fmt(k.inProcessTo200).c_str());
   line("dial to connected, median (ms)", k.callTo5, b.callTo5, l.callTo5, "%.1f");
   line("idle RSS, all processes (MB)", k.idleRssMb, b.idleRssMb, l.idleRssMb, "%.1f");
-  line("idle private memory, all processes (MB)", k.idlePrivateMb, b.idlePrivateMb, l.idlePrivateMb, "%.1f");
+  line("idle private memory, all processes (MB)", k.idlePrivateMb, b.idlePrivateMb, l.idlePrivateMb,
+       "%.1f");
   line("idle CPU over the window (%)", k.idleCpu, b.idleCpu, l.idleCpu, "%.3f");
   line("RSS after the first call (MB)", k.rssFirstMb, b.rssFirstMb, l.rssFirstMb, "%.1f");
   line("RSS after the last call (MB)", k.rssLastMb, b.rssLastMb, l.rssLastMb, "%.1f");
-  std::printf("| one library call through the socket (us) | %s | | | | |\n", fmt(k.roundTripUs, "%.1f").c_str());
-  std::printf("\n%d calls each, idle window %d s, %d start-up runs each. Kestrovia's RSS after calls counts the host process and the engine.\n", calls, idleSeconds, runs);
+  std::printf("| one library call through the socket (us) | %s | | | | |\n",
+              fmt(k.roundTripUs, "%.1f").c_str());
+  std::printf(
+      "\n%d calls each, idle window %d s, %d start-up runs each. Kestrovia's RSS after calls "
+      "counts the host process and the engine.\n",
+      calls, idleSeconds, runs);
   server.reset();
   std::filesystem::remove_all(g_dir);
   return 0;

@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "audio/PcmWave.h"
+
 namespace {
 
-constexpr int kRate = 8000;
+constexpr int kRate = pcmwave::kSampleRate;
 constexpr double kPi = 3.14159265358979323846;
 
 struct Key {
@@ -26,35 +28,6 @@ constexpr Key kKeys[] = {
     {"Dtmf-7.wav", 852, 1209}, {"Dtmf-8.wav", 852, 1336},    {"Dtmf-9.wav", 852, 1477},
     {"Dtmf-0.wav", 941, 1336}, {"Dtmf-star.wav", 941, 1209}, {"Dtmf-pound.wav", 941, 1477},
 };
-
-void put16(std::ofstream& out, uint16_t value) {
-  const char bytes[] = {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)};
-  out.write(bytes, 2);
-}
-
-void put32(std::ofstream& out, uint32_t value) {
-  put16(out, static_cast<uint16_t>(value & 0xFFFF));
-  put16(out, static_cast<uint16_t>(value >> 16));
-}
-
-bool writeWave(const std::string& path, const std::vector<int16_t>& samples) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  const auto dataBytes = static_cast<uint32_t>(samples.size() * 2);
-  out.write("RIFF", 4);
-  put32(out, 36 + dataBytes);
-  out.write("WAVEfmt ", 8);
-  put32(out, 16);
-  put16(out, 1);  // PCM
-  put16(out, 1);  // mono
-  put32(out, kRate);
-  put32(out, kRate * 2);
-  put16(out, 2);
-  put16(out, 16);
-  out.write("data", 4);
-  put32(out, dataBytes);
-  for (int16_t sample : samples) put16(out, static_cast<uint16_t>(sample));
-  return static_cast<bool>(out);
-}
 
 // Two tones for `ms`, with 5 ms ramps so the edges do not click.
 void appendTones(std::vector<int16_t>& samples, double f1, double f2, int ms, double level) {
@@ -83,7 +56,7 @@ int main(int argc, char** argv) {
   for (const Key& key : kKeys) {
     std::vector<int16_t> samples;
     appendTones(samples, key.low, key.high, 120, 0.5);
-    if (!writeWave(folder + "/" + key.file, samples)) return 1;
+    if (!pcmwave::write(folder + "/" + key.file, samples)) return 1;
   }
   // A double ring, then a pause: the file loops while a call is offered.
   std::vector<int16_t> ring;
@@ -91,5 +64,5 @@ int main(int argc, char** argv) {
   appendSilence(ring, 200);
   appendTones(ring, 400, 450, 400, 0.4);
   appendSilence(ring, 2000);
-  return writeWave(folder + "/Ring.wav", ring) ? 0 : 1;
+  return pcmwave::write(folder + "/Ring.wav", ring) ? 0 : 1;
 }

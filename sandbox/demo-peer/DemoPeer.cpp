@@ -13,6 +13,9 @@ namespace {
 constexpr int kConnectTimeoutMs = 15000;
 constexpr int kEndTimeoutMs = 10000;
 
+// The pointer type and the symbol are one name from the list of entry points.
+#define ENTRY_POINT(name) lookup<name##_fn>(#name)
+
 }  // namespace
 
 std::mutex DemoPeer::s_mutex;
@@ -25,12 +28,12 @@ int DemoPeer::s_callState = 0;
 DemoPeer::DemoPeer(const std::string& libraryPath) {
   m_library = dlopen(libraryPath.c_str(), RTLD_NOW);
   if (!m_library) throw std::runtime_error(std::string("cannot load engine: ") + dlerror());
-  m_init = lookup<dll_init_fn>("dll_init");
-  m_registerAccount = lookup<dll_registerAccount_fn>("dll_registerAccount");
-  m_answerCall = lookup<dll_answerCall_fn>("dll_answerCall");
-  m_makeCall = lookup<dll_makeCall_fn>("dll_makeCall");
-  m_releaseCall = lookup<dll_releaseCall_fn>("dll_releaseCall");
-  m_shutdown = lookup<dll_shutdown_fn>("dll_shutdown");
+  m_init = ENTRY_POINT(dll_init);
+  m_registerAccount = ENTRY_POINT(dll_registerAccount);
+  m_answerCall = ENTRY_POINT(dll_answerCall);
+  m_makeCall = ENTRY_POINT(dll_makeCall);
+  m_releaseCall = ENTRY_POINT(dll_releaseCall);
+  m_shutdown = ENTRY_POINT(dll_shutdown);
 }
 
 template <typename Function>
@@ -44,26 +47,22 @@ Function DemoPeer::lookup(const char* name) {
 // configuration: encryption off and no proxy, or (secure) vpn on with the
 // old key and the SIP server as proxy.
 int DemoPeer::start(const Account& account) {
-  lookup<onRegStateCallback_fn>("onRegStateCallback")(&DemoPeer::onRegistration);
+  ENTRY_POINT(onRegStateCallback)(&DemoPeer::onRegistration);
   m_init(4, 0);
-  auto sipEncryption =
-      lookup<dll_setSIPEncryptionConfiguration2_fn>("dll_setSIPEncryptionConfiguration2");
-  auto rtpEncryption =
-      lookup<dll_setRTPEncryptionConfiguration_fn>("dll_setRTPEncryptionConfiguration");
+  auto sipEncryption = ENTRY_POINT(dll_setSIPEncryptionConfiguration2);
+  auto rtpEncryption = ENTRY_POINT(dll_setRTPEncryptionConfiguration);
   rtpEncryption(0, 0, 0, 0, 0, 0, 0);
   sipEncryption(account.secure ? 1 : 0, account.secure ? "sandbox" : "");
-  if (account.secure)
-    lookup<dll_setRTPEncryptionConfiguration2_fn>("dll_setRTPEncryptionConfiguration2")(1,
-                                                                                        "sandbox");
+  if (account.secure) ENTRY_POINT(dll_setRTPEncryptionConfiguration2)(1, "sandbox");
   std::string uri = "sip:" + account.userName + "@" + account.sipAddress;
   std::string proxy = "sip:" + account.sipAddress;
   int accountId = m_registerAccount(uri.c_str(), uri.c_str(), "*", account.userName.c_str(),
                                     account.password.c_str(),
                                     account.secure ? proxy.c_str() : nullptr, 1, 300, 0, 30);
-  lookup<onCallStateCallback_fn>("onCallStateCallback")(&DemoPeer::onCallState);
-  lookup<onCallIncoming_fn>("onCallIncoming")(&DemoPeer::onIncoming);
-  lookup<onDtmfDigitCallback_fn>("onDtmfDigitCallback")(&DemoPeer::onDtmf);
-  lookup<onCallHoldConfirmCallback_fn>("onCallHoldConfirmCallback")(&DemoPeer::onHoldConfirm);
+  ENTRY_POINT(onCallStateCallback)(&DemoPeer::onCallState);
+  ENTRY_POINT(onCallIncoming)(&DemoPeer::onIncoming);
+  ENTRY_POINT(onDtmfDigitCallback)(&DemoPeer::onDtmf);
+  ENTRY_POINT(onCallHoldConfirmCallback)(&DemoPeer::onHoldConfirm);
   return accountId;
 }
 

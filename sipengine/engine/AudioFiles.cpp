@@ -10,33 +10,16 @@
 #include <fstream>
 #include <vector>
 
+#include "audio/PcmWave.h"
+
 namespace kestrovia {
 
 namespace {
 
-// 8 kHz mono 16-bit PCM, written whole under a temporary name.
+// Written whole under a temporary name, so a reader never sees half a file.
 void writeWavFile(const std::string& path, const std::vector<std::int16_t>& samples) {
-  const int rate = 8000;
-  const std::uint32_t dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
-  auto u32 = [](std::ofstream& out, std::uint32_t v) { out.write(reinterpret_cast<char*>(&v), 4); };
-  auto u16 = [](std::ofstream& out, std::uint16_t v) { out.write(reinterpret_cast<char*>(&v), 2); };
   const std::string temporary = path + ".tmp" + std::to_string(::getpid());
-  {
-    std::ofstream out(temporary, std::ios::binary);
-    out.write("RIFF", 4);
-    u32(out, 36 + dataBytes);
-    out.write("WAVEfmt ", 8);
-    u32(out, 16);
-    u16(out, 1);
-    u16(out, 1);
-    u32(out, rate);
-    u32(out, rate * 2);
-    u16(out, 2);
-    u16(out, 16);
-    out.write("data", 4);
-    u32(out, dataBytes);
-    out.write(reinterpret_cast<const char*>(samples.data()), dataBytes);
-  }
+  pcmwave::write(temporary, samples);
   std::rename(temporary.c_str(), path.c_str());
 }
 

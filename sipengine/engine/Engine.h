@@ -84,7 +84,6 @@ class Engine {
   void onCodecs(const protocol::Message& m);
   void onShutdown();
   void endCallsAndUnregister();
-  static long rssKb();
 
   // The core.
   bool ensureCore(const std::string& bindAddress);
@@ -94,6 +93,7 @@ class Engine {
   void applyCodecs();
   void applyEncryption();
   std::vector<std::string> codecIds();
+  void choosePlayFile();
   Call* findCall(LinphoneCall* call);
   Call* findCall(int id);
   void setRecordFile(LinphoneCallParams* params, Call& call);
@@ -108,10 +108,13 @@ class Engine {
   bool busy() const;
   void checkRegistrationTimeouts();
   int tlsFailureCode(int id, const Account& account, const LinphoneErrorInfo* error, int code);
-  // Reachability: re-register at once on a network change or a resume.
+  // Supervision. Reachability: re-register at once on a network change or
+  // a resume. Memory: an idle engine that has grown hands over to a fresh one.
   void checkReachability(const pollfd& network, const pollfd& sleep);
   void reRegisterAll(const char* cause);
   void rebindIfMoved();
+  void superviseMemory();
+  static long rssKb();
   void refreshRegistration(Account& entry);
   void registrationUnanswered(int id, Account& entry);
   void retryRegistrations();
@@ -126,6 +129,8 @@ class Engine {
   void transferStateChanged(LinphoneCall* transferred, LinphoneCallState targetState);
   void callStateChanged(LinphoneCall* call, LinphoneCallState state);
   void accountRegistration(LinphoneAccount* account, LinphoneRegistrationState state);
+
+  static Engine* s_current;  // the core's callbacks find the engine here
 
   int m_fd;
   protocol::FrameReader m_frames;

@@ -1,4 +1,4 @@
-// The exported entry points of Kestrovia.so (sipengine/include/kestrovia/engine_api.h).
+// The exported entry points of Kestrovia.so (sipengine/include/kestrovia/EngineExports.def).
 // Each one checks its arguments and hands the work to EngineClient.
 
 #include <cstdio>
@@ -6,12 +6,10 @@
 #include <string>
 
 #include "EngineClient.h"
-#include "kestrovia/engine_api.h"
+#include "kestrovia/engine_exports.h"
 
 using kestrovia::EngineClient;
 using kestrovia::protocol::Request;
-
-#define KESTROVIA_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
 

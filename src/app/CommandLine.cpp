@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "Version.h"
+
 CommandLine CommandLine::read(const QStringList& arguments) {
   CommandLine command;
   QStringList words;
@@ -30,4 +32,4 @@ QString CommandLine::helpText() {
       "  --version  show the version and exit\n");
 }
 
-QString CommandLine::versionText() { return QStringLiteral("Kestrovia 1.0.7\n"); }
+QString CommandLine::versionText() { return QStringLiteral("Kestrovia " KESTROVIA_VERSION "\n"); }

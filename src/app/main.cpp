@@ -2,6 +2,7 @@
 #include <QDir>
 #include <cstdio>
 
+#include "Version.h"
 #include "app/CommandLine.h"
 #include "app/DesktopWindows.h"
 #include "app/LinkHandover.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-const QString kLockName = QStringLiteral("Kestrovia 1.0.7");
+const QString kLockName = QStringLiteral("Kestrovia " KESTROVIA_VERSION);
 
 // Help and version need no display, so they are answered before Qt starts.
 int printAndEnd(CommandLine::Action action) {
@@ -43,7 +44,7 @@ int main(int argc, char* argv[]) {
 
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Kestrovia"));
-  QApplication::setApplicationVersion(QStringLiteral("1.0.7"));
+  QApplication::setApplicationVersion(QStringLiteral(KESTROVIA_VERSION));
   QApplication::setDesktopFileName(QStringLiteral("kestrovia"));
   QApplication::setQuitOnLastWindowClosed(false);
   // Qt has taken its own options out by now.

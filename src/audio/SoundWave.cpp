@@ -9,22 +9,9 @@ namespace soundwave {
 
 namespace {
 
-constexpr quint32 kFormatRecordBytes = 18;
 // A recording of more than an hour is no voice test; a bigger file is refused
 // before it is read into memory.
 constexpr qint64 kLargestFile = qint64(kHeaderBytes) + qint64(kBytesPerSecond) * 3600;
-
-void putU16(QByteArray& out, quint16 value) {
-  char bytes[2];
-  qToLittleEndian(value, bytes);
-  out.append(bytes, 2);
-}
-
-void putU32(QByteArray& out, quint32 value) {
-  char bytes[4];
-  qToLittleEndian(value, bytes);
-  out.append(bytes, 4);
-}
 
 quint32 u32At(const QByteArray& bytes, qsizetype at) {
   return qFromLittleEndian<quint32>(bytes.constData() + at);
@@ -64,21 +51,8 @@ bool isVoiceTestFormat(const QByteArray& bytes, qsizetype format) {
 }  // namespace
 
 QByteArray header(quint32 dataBytes) {
-  QByteArray out;
-  out.append("RIFF", 4);
-  putU32(out, 4 + 8 + kFormatRecordBytes + 8 + dataBytes);
-  out.append("WAVEfmt ", 8);
-  putU32(out, kFormatRecordBytes);
-  putU16(out, 1);  // PCM
-  putU16(out, 1);  // channels
-  putU32(out, kSampleRate);
-  putU32(out, kBytesPerSecond);
-  putU16(out, 2);   // block alignment
-  putU16(out, 16);  // bits per sample
-  putU16(out, 0);   // extra format bytes
-  out.append("data", 4);
-  putU32(out, dataBytes);
-  return out;
+  return QByteArray::fromStdString(
+      pcmwave::header(dataBytes, pcmwave::FormatRecord::WithExtraCount));
 }
 
 Read read(const QString& path) {

@@ -4,13 +4,15 @@
 #include <QFile>
 #include <QString>
 
+#include "audio/PcmWave.h"
+
 // "sound.wav" of the voice test: PCM, 1 channel, 8000 samples per second, 16
 // bits, in a RIFF "WAVE" file whose "fmt " chunk holds the 18-byte format
 // record (extra-bytes count 0), so the samples start at byte 46.
 namespace soundwave {
 
-inline constexpr int kSampleRate = 8000;
-inline constexpr int kBytesPerSecond = 16000;
+inline constexpr int kSampleRate = int(pcmwave::kSampleRate);
+inline constexpr int kBytesPerSecond = int(pcmwave::kBytesPerSecond);
 inline constexpr int kHeaderBytes = 46;
 
 // The 46 header bytes for `dataBytes` bytes of samples.

@@ -70,26 +70,12 @@ class EngineLibrary {
   void* m_handle = nullptr;
   QString m_lastError;
 
-  dll_init_fn m_init = nullptr;
-  dll_registerAccount_fn m_registerAccount = nullptr;
-  dll_setSIPEncryptionConfiguration_fn m_setSipEncryption = nullptr;
-  dll_setRTPEncryptionConfiguration_fn m_setRtpEncryption = nullptr;
-  dll_setSIPEncryptionConfiguration2_fn m_setSipEncryption2 = nullptr;
-  dll_setRTPEncryptionConfiguration2_fn m_setRtpEncryption2 = nullptr;
-  dll_new_setSIPEncryptionConfiguration_fn m_newSetSipEncryption = nullptr;
-  dll_set_new_RTPEncryptionConfiguration_fn m_setNewRtpEncryption = nullptr;
-  dll_makeCall_fn m_makeCall = nullptr;
-  dll_releaseCall_fn m_releaseCall = nullptr;
-  dll_retrieveCall_fn m_retrieveCall = nullptr;
-  dll_answerCall_fn m_answerCall = nullptr;
-  dll_holdCall_fn m_holdCall = nullptr;
-  dll_shutdown_fn m_shutdown = nullptr;
-  dll_setCodecPriority_fn m_setCodecPriority = nullptr;
-  dll_getNumOfCodecs_fn m_getNumOfCodecs = nullptr;
-  dll_getCodec_fn m_getCodec = nullptr;
-  dll_xferCall_fn m_xferCall = nullptr;
-  dll_callRecording_start_fn m_recordingStart = nullptr;
-  dll_callRecording_stop_fn m_recordingStop = nullptr;
-  dll_callConference_fn m_callConference = nullptr;
-  dll_dialDtmf_fn m_dialDtmf = nullptr;
+  // One pointer per entry point, named as the library exports it; null
+  // until its lookup ran and found it.
+  struct EntryPoints {
+#define KESTROVIA_ENGINE_EXPORT(ReturnType, name, parameters) name##_fn name = nullptr;
+#include "kestrovia/EngineExports.def"
+#undef KESTROVIA_ENGINE_EXPORT
+  };
+  EntryPoints m_entry;
 };

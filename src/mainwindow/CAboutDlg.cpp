@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "Version.h"
 #include "controls/Skin.h"
 #include "controls/SkinImages.h"
 
@@ -13,7 +14,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("About Kestrovia"));
   auto* icon = new QLabel(this);
   icon->setPixmap(skin::pixmap(skinimage::kAppIcon));
-  auto* name = new QLabel(QStringLiteral("Kestrovia 1.0.7"), this);
+  auto* name = new QLabel(QStringLiteral("Kestrovia " KESTROVIA_VERSION), this);
   name->setTextFormat(Qt::PlainText);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

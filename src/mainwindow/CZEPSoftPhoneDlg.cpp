@@ -18,6 +18,7 @@
 #include <tuple>
 #include <utility>
 
+#include "Version.h"
 #include "audio/IVolume.h"
 #include "controls/CBitmapSlider.h"
 #include "controls/CButtonST.h"
@@ -252,7 +253,8 @@ void CZEPSoftPhoneDlg::buildMenu() {
 // click on the skin offers its About entry instead.
 void CZEPSoftPhoneDlg::buildSystemMenu() {
   m_systemMenu = new QMenu(this);
-  QAction* about = m_systemMenu->addAction(QStringLiteral("&About Kestrovia 1.0.7..."));
+  QAction* about =
+      m_systemMenu->addAction(QStringLiteral("&About Kestrovia " KESTROVIA_VERSION "..."));
   about->setData(kSystemAbout);
   connect(about, &QAction::triggered, this, [this] { m_commands.help(); });
 }

@@ -3,10 +3,12 @@
 #include <QByteArray>
 #include <QString>
 
+#include "Version.h"
+
 // Values shared by the requests to the provisioning service.
 namespace formfields {
 
-inline const QString kProgramVersion = QStringLiteral("1.0.7");
+inline const QString kProgramVersion = QStringLiteral(KESTROVIA_VERSION);
 
 // Six address bytes as "00-1A-2B-3C-4D-5E". Missing bytes count as zero, so
 // a machine without an adapter sends "00-00-00-00-00-00".

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <set>
 #include <thread>
 
 #include "FakeEngineControl.h"
@@ -27,6 +28,30 @@ class EngineLibraryTest : public ::testing::Test {
                                     enginecallbacks::OnTransferState);
     engine.lookupCallOperations();
   }
+  void callEveryOperation() {
+    engine.init(3, 4);
+    const QByteArray proxy("sip:proxy");
+    EXPECT_EQ(engine.registerAccount("sip:u@r", "*", "u", "p", &proxy, 30, 2, 15), 7);
+    EXPECT_EQ(engine.registerAccount("sip:u@r", "*", "u", "p", nullptr, 0, 0, 0), 7);
+    engine.setSipEncryption(1, 2, 3);
+    engine.setRtpEncryption(1, 2, 3, 4, 5, 6, 7);
+    engine.setSipEncryption2(1, "key");
+    engine.setRtpEncryption2(0, "");
+    engine.setNewSipEncryption(1, 2, 3, 4);
+    engine.setNewRtpEncryption(1, 2, 3, 4, 5, 6, 7, 8);
+    EXPECT_EQ(engine.makeCall(7, "sip:100@r"), 100);
+    engine.releaseCall(1);
+    engine.retrieveCall(2);
+    engine.holdCall(3);
+    engine.answerCall(4, 200);
+    engine.setCodecPriority("PCMU/8000/1", 255);
+    engine.transferCall(5, "sip:200@r");
+    engine.startRecording(6, "/tmp/r.wav");
+    engine.stopRecording();
+    engine.conference(8);
+    engine.dialDtmf(9, "5");
+    engine.shutdown();
+  }
   EngineLibrary engine;
   FakeEngineControl fake;
 };
@@ -34,28 +59,7 @@ class EngineLibraryTest : public ::testing::Test {
 TEST_F(EngineLibraryTest, EveryOperationReachesItsEntryPointWithItsArguments) {
   bindEverything();
   fake.reset();
-  engine.init(3, 4);
-  const QByteArray proxy("sip:proxy");
-  EXPECT_EQ(engine.registerAccount("sip:u@r", "*", "u", "p", &proxy, 30, 2, 15), 7);
-  EXPECT_EQ(engine.registerAccount("sip:u@r", "*", "u", "p", nullptr, 0, 0, 0), 7);
-  engine.setSipEncryption(1, 2, 3);
-  engine.setRtpEncryption(1, 2, 3, 4, 5, 6, 7);
-  engine.setSipEncryption2(1, "key");
-  engine.setRtpEncryption2(0, "");
-  engine.setNewSipEncryption(1, 2, 3, 4);
-  engine.setNewRtpEncryption(1, 2, 3, 4, 5, 6, 7, 8);
-  EXPECT_EQ(engine.makeCall(7, "sip:100@r"), 100);
-  engine.releaseCall(1);
-  engine.retrieveCall(2);
-  engine.holdCall(3);
-  engine.answerCall(4, 200);
-  engine.setCodecPriority("PCMU/8000/1", 255);
-  engine.transferCall(5, "sip:200@r");
-  engine.startRecording(6, "/tmp/r.wav");
-  engine.stopRecording();
-  engine.conference(8);
-  engine.dialDtmf(9, "5");
-  engine.shutdown();
+  callEveryOperation();
   EXPECT_EQ(fake.calls(), (Calls{"dll_init(3,4)",
                                  "dll_registerAccount(sip:u@r,sip:u@r,*,u,p,sip:proxy,1,30,2,15)",
                                  "dll_registerAccount(sip:u@r,sip:u@r,*,u,p,null,1,0,0,0)",
@@ -77,6 +81,23 @@ TEST_F(EngineLibraryTest, EveryOperationReachesItsEntryPointWithItsArguments) {
                                  "dll_callConference(8)",
                                  "dll_dialDtmf(9,5,1)",
                                  "dll_shutdown()"}));
+}
+
+// The binding reaches every name the library exports: an entry point added
+// to the list but not looked up, or looked up under a wrong name, is missing.
+TEST_F(EngineLibraryTest, EveryExportedNameIsBound) {
+  fake.setCodecs("PCMU/8000/1");
+  bindEverything();
+  callEveryOperation();
+  EXPECT_EQ(engine.codecs(), QStringList{"PCMU/8000/1"});
+  std::set<std::string> reached;
+  for (const std::string& call : fake.calls()) reached.insert(call.substr(0, call.find('(')));
+  const std::set<std::string> exported = {
+#define KESTROVIA_ENGINE_EXPORT(ReturnType, name, parameters) #name,
+#include "kestrovia/EngineExports.def"
+#undef KESTROVIA_ENGINE_EXPORT
+  };
+  EXPECT_EQ(reached, exported);
 }
 
 TEST_F(EngineLibraryTest, OperationsBeforeTheirLookupAreSkipped) {

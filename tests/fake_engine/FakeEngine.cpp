@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "kestrovia/engine_api.h"
+#include "kestrovia/engine_exports.h"
 
 namespace {
 
@@ -83,19 +83,15 @@ void answerRegistrationByItself(int accountId) {
 
 }  // namespace
 
-extern "C" {
-
-__attribute__((visibility("default"))) void onRegStateCallback(RegStateCallback callback) {
-  store(state().registration, callback, "onRegStateCallback");
+KESTROVIA_EXPORT void onRegStateCallback(RegStateCallback callback) {
+  store(state().registration, callback, __func__);
 }
-__attribute__((visibility("default"))) void dll_init(int size, int sprt) {
-  record("dll_init", size, sprt);
-}
-__attribute__((visibility("default"))) int dll_registerAccount(
-    const char* identity, const char* registrar, const char* realm, const char* user,
-    const char* password, const char* proxy, int one, int rereg, int rtrp, int keep) {
-  record("dll_registerAccount", identity, registrar, realm, user, password, proxy, one, rereg, rtrp,
-         keep);
+KESTROVIA_EXPORT void dll_init(int size, int sprt) { record(__func__, size, sprt); }
+KESTROVIA_EXPORT int dll_registerAccount(const char* identity, const char* registrar,
+                                         const char* realm, const char* user, const char* password,
+                                         const char* proxy, int one, int rereg, int rtrp,
+                                         int keep) {
+  record(__func__, identity, registrar, realm, user, password, proxy, one, rereg, rtrp, keep);
   int accountId = 0;
   {
     std::lock_guard lock(state().mutex);
@@ -104,80 +100,64 @@ __attribute__((visibility("default"))) int dll_registerAccount(
   answerRegistrationByItself(accountId);
   return accountId;
 }
-__attribute__((visibility("default"))) void dll_setSIPEncryptionConfiguration(int enable, int a,
-                                                                              int b) {
-  record("dll_setSIPEncryptionConfiguration", enable, a, b);
+KESTROVIA_EXPORT void dll_setSIPEncryptionConfiguration(int enable, int a, int b) {
+  record(__func__, enable, a, b);
 }
-__attribute__((visibility("default"))) void dll_setRTPEncryptionConfiguration(int enable, int a,
-                                                                              int b, int c, int d,
-                                                                              int e, int f) {
-  record("dll_setRTPEncryptionConfiguration", enable, a, b, c, d, e, f);
+KESTROVIA_EXPORT void dll_setRTPEncryptionConfiguration(int enable, int a, int b, int c, int d,
+                                                        int e, int f) {
+  record(__func__, enable, a, b, c, d, e, f);
 }
-__attribute__((visibility("default"))) void dll_setSIPEncryptionConfiguration2(int enable,
-                                                                               const char* key) {
-  record("dll_setSIPEncryptionConfiguration2", enable, key);
+KESTROVIA_EXPORT void dll_setSIPEncryptionConfiguration2(int enable, const char* key) {
+  record(__func__, enable, key);
 }
-__attribute__((visibility("default"))) void dll_setRTPEncryptionConfiguration2(int enable,
-                                                                               const char* key) {
-  record("dll_setRTPEncryptionConfiguration2", enable, key);
+KESTROVIA_EXPORT void dll_setRTPEncryptionConfiguration2(int enable, const char* key) {
+  record(__func__, enable, key);
 }
-__attribute__((visibility("default"))) void dll_new_setSIPEncryptionConfiguration(int enable, int a,
-                                                                                  int b, int c) {
-  record("dll_new_setSIPEncryptionConfiguration", enable, a, b, c);
+KESTROVIA_EXPORT void dll_new_setSIPEncryptionConfiguration(int enable, int a, int b, int c) {
+  record(__func__, enable, a, b, c);
 }
-__attribute__((visibility("default"))) void dll_set_new_RTPEncryptionConfiguration(
-    int enable, int a, int b, int c, int d, int e, int f, int g) {
-  record("dll_set_new_RTPEncryptionConfiguration", enable, a, b, c, d, e, f, g);
+KESTROVIA_EXPORT void dll_set_new_RTPEncryptionConfiguration(int enable, int a, int b, int c, int d,
+                                                             int e, int f, int g) {
+  record(__func__, enable, a, b, c, d, e, f, g);
 }
-__attribute__((visibility("default"))) void onCallStateCallback(CallStateCallback callback) {
-  store(state().callState, callback, "onCallStateCallback");
+KESTROVIA_EXPORT void onCallStateCallback(CallStateCallback callback) {
+  store(state().callState, callback, __func__);
 }
-__attribute__((visibility("default"))) void onCallIncoming(CallIncomingCallback callback) {
-  store(state().incoming, callback, "onCallIncoming");
+KESTROVIA_EXPORT void onCallIncoming(CallIncomingCallback callback) {
+  store(state().incoming, callback, __func__);
 }
-__attribute__((visibility("default"))) void onDtmfDigitCallback(DtmfDigitCallback callback) {
-  store(state().dtmf, callback, "onDtmfDigitCallback");
+KESTROVIA_EXPORT void onDtmfDigitCallback(DtmfDigitCallback callback) {
+  store(state().dtmf, callback, __func__);
 }
-__attribute__((visibility("default"))) void onCallHoldConfirmCallback(
-    CallHoldConfirmCallback callback) {
-  store(state().holdConfirm, callback, "onCallHoldConfirmCallback");
+KESTROVIA_EXPORT void onCallHoldConfirmCallback(CallHoldConfirmCallback callback) {
+  store(state().holdConfirm, callback, __func__);
 }
-__attribute__((visibility("default"))) void onCallEndReasonCallback(
-    CallEndReasonCallback callback) {
-  store(state().endReason, callback, "onCallEndReasonCallback");
+KESTROVIA_EXPORT void onCallEndReasonCallback(CallEndReasonCallback callback) {
+  store(state().endReason, callback, __func__);
 }
-__attribute__((visibility("default"))) void onCallTransferStateCallback(
-    CallTransferStateCallback callback) {
-  store(state().transferState, callback, "onCallTransferStateCallback");
+KESTROVIA_EXPORT void onCallTransferStateCallback(CallTransferStateCallback callback) {
+  store(state().transferState, callback, __func__);
 }
-__attribute__((visibility("default"))) int dll_makeCall(int accountId, const char* uri) {
-  record("dll_makeCall", accountId, uri);
+KESTROVIA_EXPORT int dll_makeCall(int accountId, const char* uri) {
+  record(__func__, accountId, uri);
   std::lock_guard lock(state().mutex);
   return state().nextCallId++;
 }
-__attribute__((visibility("default"))) void dll_releaseCall(int callId) {
-  record("dll_releaseCall", callId);
+KESTROVIA_EXPORT void dll_releaseCall(int callId) { record(__func__, callId); }
+KESTROVIA_EXPORT void dll_retrieveCall(int callId) { record(__func__, callId); }
+KESTROVIA_EXPORT void dll_holdCall(int callId) { record(__func__, callId); }
+KESTROVIA_EXPORT void dll_answerCall(int callId, int status) { record(__func__, callId, status); }
+KESTROVIA_EXPORT void dll_shutdown(void) { record(__func__); }
+KESTROVIA_EXPORT void dll_setCodecPriority(const char* codec, int priority) {
+  record(__func__, codec, priority);
 }
-__attribute__((visibility("default"))) void dll_retrieveCall(int callId) {
-  record("dll_retrieveCall", callId);
-}
-__attribute__((visibility("default"))) void dll_holdCall(int callId) {
-  record("dll_holdCall", callId);
-}
-__attribute__((visibility("default"))) void dll_answerCall(int callId, int status) {
-  record("dll_answerCall", callId, status);
-}
-__attribute__((visibility("default"))) void dll_shutdown(void) { record("dll_shutdown"); }
-__attribute__((visibility("default"))) void dll_setCodecPriority(const char* codec, int priority) {
-  record("dll_setCodecPriority", codec, priority);
-}
-__attribute__((visibility("default"))) int dll_getNumOfCodecs(void) {
-  record("dll_getNumOfCodecs");
+KESTROVIA_EXPORT int dll_getNumOfCodecs(void) {
+  record(__func__);
   std::lock_guard lock(state().mutex);
   return static_cast<int>(state().codecs.size());
 }
-__attribute__((visibility("default"))) int dll_getCodec(int index, char* buffer, int size) {
-  record("dll_getCodec", index);
+KESTROVIA_EXPORT int dll_getCodec(int index, char* buffer, int size) {
+  record(__func__, index);
   std::lock_guard lock(state().mutex);
   if (index < 0 || index >= static_cast<int>(state().codecs.size()) || !buffer) return -1;
   const std::string& codec = state().codecs[static_cast<size_t>(index)];
@@ -186,24 +166,20 @@ __attribute__((visibility("default"))) int dll_getCodec(int index, char* buffer,
   buffer[codec.size()] = '\0';
   return static_cast<int>(codec.size());
 }
-__attribute__((visibility("default"))) void dll_xferCall(int callId, const char* target) {
-  record("dll_xferCall", callId, target);
+KESTROVIA_EXPORT void dll_xferCall(int callId, const char* target) {
+  record(__func__, callId, target);
 }
-__attribute__((visibility("default"))) void dll_callRecording_start(int callId, const char* path) {
-  record("dll_callRecording_start", callId, path);
+KESTROVIA_EXPORT void dll_callRecording_start(int callId, const char* path) {
+  record(__func__, callId, path);
 }
-__attribute__((visibility("default"))) void dll_callRecording_stop(void) {
-  record("dll_callRecording_stop");
-}
-__attribute__((visibility("default"))) void dll_callConference(int callId) {
-  record("dll_callConference", callId);
-}
-__attribute__((visibility("default"))) void dll_dialDtmf(int callId, const char* digit, int one) {
-  record("dll_dialDtmf", callId, digit, one);
+KESTROVIA_EXPORT void dll_callRecording_stop(void) { record(__func__); }
+KESTROVIA_EXPORT void dll_callConference(int callId) { record(__func__, callId); }
+KESTROVIA_EXPORT void dll_dialDtmf(int callId, const char* digit, int one) {
+  record(__func__, callId, digit, one);
 }
 
 // Control functions for tests.
-__attribute__((visibility("default"))) void fake_engine_reset(void) {
+KESTROVIA_EXPORT void fake_engine_reset(void) {
   std::lock_guard lock(state().mutex);
   state().calls.clear();
   state().accountId = 7;
@@ -211,18 +187,18 @@ __attribute__((visibility("default"))) void fake_engine_reset(void) {
   state().codecs.clear();
 }
 // The codecs dll_getCodec reports, separated by spaces.
-__attribute__((visibility("default"))) void fake_engine_set_codecs(const char* codecs) {
+KESTROVIA_EXPORT void fake_engine_set_codecs(const char* codecs) {
   std::istringstream words(codecs ? codecs : "");
   std::lock_guard lock(state().mutex);
   state().codecs.clear();
   for (std::string codec; words >> codec;) state().codecs.push_back(codec);
 }
-__attribute__((visibility("default"))) int fake_engine_call_count(void) {
+KESTROVIA_EXPORT int fake_engine_call_count(void) {
   std::lock_guard lock(state().mutex);
   return static_cast<int>(state().calls.size());
 }
 // Copies call `index` into buffer; returns its length or -1.
-__attribute__((visibility("default"))) int fake_engine_call(int index, char* buffer, int size) {
+KESTROVIA_EXPORT int fake_engine_call(int index, char* buffer, int size) {
   std::lock_guard lock(state().mutex);
   if (index < 0 || index >= static_cast<int>(state().calls.size())) return -1;
   const std::string& call = state().calls[static_cast<size_t>(index)];
@@ -231,60 +207,55 @@ __attribute__((visibility("default"))) int fake_engine_call(int index, char* buf
   buffer[call.size()] = '\0';
   return static_cast<int>(call.size());
 }
-__attribute__((visibility("default"))) void fake_engine_set_account_id(int accountId) {
+KESTROVIA_EXPORT void fake_engine_set_account_id(int accountId) {
   std::lock_guard lock(state().mutex);
   state().accountId = accountId;
 }
-__attribute__((visibility("default"))) void fake_engine_set_next_call_id(int callId) {
+KESTROVIA_EXPORT void fake_engine_set_next_call_id(int callId) {
   std::lock_guard lock(state().mutex);
   state().nextCallId = callId;
 }
-__attribute__((visibility("default"))) int fake_engine_fire_registration(int accountId,
-                                                                         int status) {
+KESTROVIA_EXPORT int fake_engine_fire_registration(int accountId, int status) {
   auto callback = load(state().registration);
   if (!callback) return 0;
   onEngineThread([=] { callback(accountId, status); });
   return 1;
 }
-__attribute__((visibility("default"))) int fake_engine_fire_call_state(int callId, int callState) {
+KESTROVIA_EXPORT int fake_engine_fire_call_state(int callId, int callState) {
   auto callback = load(state().callState);
   if (!callback) return 0;
   onEngineThread([=] { callback(callId, callState); });
   return 1;
 }
-__attribute__((visibility("default"))) int fake_engine_fire_incoming(int callId, const char* uri) {
+KESTROVIA_EXPORT int fake_engine_fire_incoming(int callId, const char* uri) {
   auto callback = load(state().incoming);
   if (!callback) return 0;
   const std::string copy = uri ? uri : "";
   onEngineThread([&] { callback(callId, copy.c_str()); });
   return 1;
 }
-__attribute__((visibility("default"))) int fake_engine_fire_dtmf(int callId, int digit) {
+KESTROVIA_EXPORT int fake_engine_fire_dtmf(int callId, int digit) {
   auto callback = load(state().dtmf);
   if (!callback) return 0;
   onEngineThread([=] { callback(callId, digit); });
   return 1;
 }
-__attribute__((visibility("default"))) int fake_engine_fire_end_reason(int callId, int status,
-                                                                       const char* phrase) {
+KESTROVIA_EXPORT int fake_engine_fire_end_reason(int callId, int status, const char* phrase) {
   auto callback = load(state().endReason);
   if (!callback) return 0;
   const std::string copy = phrase ? phrase : "";
   onEngineThread([&] { callback(callId, status, copy.c_str()); });
   return 1;
 }
-__attribute__((visibility("default"))) int fake_engine_fire_transfer_state(int callId,
-                                                                           int transferState) {
+KESTROVIA_EXPORT int fake_engine_fire_transfer_state(int callId, int transferState) {
   auto callback = load(state().transferState);
   if (!callback) return 0;
   onEngineThread([=] { callback(callId, transferState); });
   return 1;
 }
-__attribute__((visibility("default"))) int fake_engine_fire_hold_confirm(int value) {
+KESTROVIA_EXPORT int fake_engine_fire_hold_confirm(int value) {
   auto callback = load(state().holdConfirm);
   if (!callback) return 0;
   onEngineThread([=] { callback(value); });
   return 1;
 }
-
-}  // extern "C"

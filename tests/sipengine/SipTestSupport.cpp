@@ -347,39 +347,11 @@ Engine::Engine() {
   const char* path = std::getenv("KESTROVIA_LIBRARY_PATH");
   handle = ::dlopen(path ? path : KESTROVIA_LIBRARY_FILE, RTLD_NOW | RTLD_LOCAL);
   if (!handle) fail(std::string("dlopen: ") + ::dlerror());
-#define KESTROVIA_FN(name)                                    \
+#define KESTROVIA_ENGINE_EXPORT(ReturnType, name, parameters) \
   name = reinterpret_cast<name##_fn>(::dlsym(handle, #name)); \
   if (!name) fail("Kestrovia.so does not export " #name);
-  KESTROVIA_FN(onRegStateCallback)
-  KESTROVIA_FN(dll_init)
-  KESTROVIA_FN(dll_registerAccount)
-  KESTROVIA_FN(dll_setSIPEncryptionConfiguration)
-  KESTROVIA_FN(dll_setRTPEncryptionConfiguration)
-  KESTROVIA_FN(dll_setSIPEncryptionConfiguration2)
-  KESTROVIA_FN(dll_setRTPEncryptionConfiguration2)
-  KESTROVIA_FN(dll_new_setSIPEncryptionConfiguration)
-  KESTROVIA_FN(dll_set_new_RTPEncryptionConfiguration)
-  KESTROVIA_FN(onCallStateCallback)
-  KESTROVIA_FN(onCallIncoming)
-  KESTROVIA_FN(onDtmfDigitCallback)
-  KESTROVIA_FN(onCallHoldConfirmCallback)
-  KESTROVIA_FN(onCallEndReasonCallback)
-  KESTROVIA_FN(onCallTransferStateCallback)
-  KESTROVIA_FN(dll_makeCall)
-  KESTROVIA_FN(dll_releaseCall)
-  KESTROVIA_FN(dll_retrieveCall)
-  KESTROVIA_FN(dll_holdCall)
-  KESTROVIA_FN(dll_answerCall)
-  KESTROVIA_FN(dll_shutdown)
-  KESTROVIA_FN(dll_setCodecPriority)
-  KESTROVIA_FN(dll_getNumOfCodecs)
-  KESTROVIA_FN(dll_getCodec)
-  KESTROVIA_FN(dll_xferCall)
-  KESTROVIA_FN(dll_callRecording_start)
-  KESTROVIA_FN(dll_callRecording_stop)
-  KESTROVIA_FN(dll_callConference)
-  KESTROVIA_FN(dll_dialDtmf)
-#undef KESTROVIA_FN
+#include "kestrovia/EngineExports.def"
+#undef KESTROVIA_ENGINE_EXPORT
   onRegStateCallback(&onReg);
   onCallStateCallback(&onState);
   onCallIncoming(&onIncoming);

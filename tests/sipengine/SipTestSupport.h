@@ -108,37 +108,9 @@ struct Engine {
   void* handle = nullptr;
   bool autoAnswer = false;
   std::function<void(int account, int status)> regHook;  // runs inside the registration callback
-#define KESTROVIA_FN(name) name##_fn name = nullptr;
-  KESTROVIA_FN(onRegStateCallback)
-  KESTROVIA_FN(dll_init)
-  KESTROVIA_FN(dll_registerAccount)
-  KESTROVIA_FN(dll_setSIPEncryptionConfiguration)
-  KESTROVIA_FN(dll_setRTPEncryptionConfiguration)
-  KESTROVIA_FN(dll_setSIPEncryptionConfiguration2)
-  KESTROVIA_FN(dll_setRTPEncryptionConfiguration2)
-  KESTROVIA_FN(dll_new_setSIPEncryptionConfiguration)
-  KESTROVIA_FN(dll_set_new_RTPEncryptionConfiguration)
-  KESTROVIA_FN(onCallStateCallback)
-  KESTROVIA_FN(onCallIncoming)
-  KESTROVIA_FN(onDtmfDigitCallback)
-  KESTROVIA_FN(onCallHoldConfirmCallback)
-  KESTROVIA_FN(onCallEndReasonCallback)
-  KESTROVIA_FN(onCallTransferStateCallback)
-  KESTROVIA_FN(dll_makeCall)
-  KESTROVIA_FN(dll_releaseCall)
-  KESTROVIA_FN(dll_retrieveCall)
-  KESTROVIA_FN(dll_holdCall)
-  KESTROVIA_FN(dll_answerCall)
-  KESTROVIA_FN(dll_shutdown)
-  KESTROVIA_FN(dll_setCodecPriority)
-  KESTROVIA_FN(dll_getNumOfCodecs)
-  KESTROVIA_FN(dll_getCodec)
-  KESTROVIA_FN(dll_xferCall)
-  KESTROVIA_FN(dll_callRecording_start)
-  KESTROVIA_FN(dll_callRecording_stop)
-  KESTROVIA_FN(dll_callConference)
-  KESTROVIA_FN(dll_dialDtmf)
-#undef KESTROVIA_FN
+#define KESTROVIA_ENGINE_EXPORT(ReturnType, name, parameters) name##_fn name = nullptr;
+#include "kestrovia/EngineExports.def"
+#undef KESTROVIA_ENGINE_EXPORT
 
   // dll_init + registration of `user`; returns the account id.
   int signIn(const Kamailio& server, const std::string& user, int sprt = 0,

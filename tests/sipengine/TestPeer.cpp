@@ -69,6 +69,9 @@ F symbol(void* handle, const char* name) {
   return f;
 }
 
+// The pointer type and the symbol are one name from the list of entry points.
+#define ENTRY_POINT(handle, name) symbol<name##_fn>(handle, #name)
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -113,29 +116,28 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kestrovia-testpeer: %s\n", ::dlerror());
     return 2;
   }
-  symbol<onRegStateCallback_fn>(handle, "onRegStateCallback")(&onReg);
-  symbol<onCallStateCallback_fn>(handle, "onCallStateCallback")(&onState);
-  symbol<onCallIncoming_fn>(handle, "onCallIncoming")(&onIncoming);
-  symbol<onDtmfDigitCallback_fn>(handle, "onDtmfDigitCallback")(&onDtmf);
-  symbol<onCallHoldConfirmCallback_fn>(handle, "onCallHoldConfirmCallback")(&onHold);
-  g_answerCall = symbol<dll_answerCall_fn>(handle, "dll_answerCall");
-  auto makeCall = symbol<dll_makeCall_fn>(handle, "dll_makeCall");
-  auto release = symbol<dll_releaseCall_fn>(handle, "dll_releaseCall");
-  auto hold = symbol<dll_holdCall_fn>(handle, "dll_holdCall");
-  auto retrieve = symbol<dll_retrieveCall_fn>(handle, "dll_retrieveCall");
-  auto dtmf = symbol<dll_dialDtmf_fn>(handle, "dll_dialDtmf");
-  auto xfer = symbol<dll_xferCall_fn>(handle, "dll_xferCall");
-  auto shutdown = symbol<dll_shutdown_fn>(handle, "dll_shutdown");
-  auto record = symbol<dll_callRecording_start_fn>(handle, "dll_callRecording_start");
-  auto stopRecord = symbol<dll_callRecording_stop_fn>(handle, "dll_callRecording_stop");
+  ENTRY_POINT(handle, onRegStateCallback)(&onReg);
+  ENTRY_POINT(handle, onCallStateCallback)(&onState);
+  ENTRY_POINT(handle, onCallIncoming)(&onIncoming);
+  ENTRY_POINT(handle, onDtmfDigitCallback)(&onDtmf);
+  ENTRY_POINT(handle, onCallHoldConfirmCallback)(&onHold);
+  g_answerCall = ENTRY_POINT(handle, dll_answerCall);
+  auto makeCall = ENTRY_POINT(handle, dll_makeCall);
+  auto release = ENTRY_POINT(handle, dll_releaseCall);
+  auto hold = ENTRY_POINT(handle, dll_holdCall);
+  auto retrieve = ENTRY_POINT(handle, dll_retrieveCall);
+  auto dtmf = ENTRY_POINT(handle, dll_dialDtmf);
+  auto xfer = ENTRY_POINT(handle, dll_xferCall);
+  auto shutdown = ENTRY_POINT(handle, dll_shutdown);
+  auto record = ENTRY_POINT(handle, dll_callRecording_start);
+  auto stopRecord = ENTRY_POINT(handle, dll_callRecording_stop);
 
-  symbol<dll_init_fn>(handle, "dll_init")(20, sprt);
-  symbol<dll_setRTPEncryptionConfiguration2_fn>(handle, "dll_setRTPEncryptionConfiguration2")(
-      srtp ? 1 : 0, "");
+  ENTRY_POINT(handle, dll_init)(20, sprt);
+  ENTRY_POINT(handle, dll_setRTPEncryptionConfiguration2)(srtp ? 1 : 0, "");
   const std::string uri = "sip:" + user + "@" + registrar;
-  const int account = symbol<dll_registerAccount_fn>(handle, "dll_registerAccount")(
+  const int account = ENTRY_POINT(handle, dll_registerAccount)(
       uri.c_str(), uri.c_str(), "*", user.c_str(), password.c_str(), nullptr, 1, 600, 3, 0);
-  auto setCodec = symbol<dll_setCodecPriority_fn>(handle, "dll_setCodecPriority");
+  auto setCodec = ENTRY_POINT(handle, dll_setCodecPriority);
   for (const auto& [id, priority] : codecs) setCodec(id.c_str(), priority);
   emit("account " + std::to_string(account));
 

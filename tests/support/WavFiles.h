@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "audio/PcmWave.h"
+
 namespace wavfiles {
 
 struct PcmWav {
@@ -29,23 +31,7 @@ inline std::vector<std::int16_t> sine(double hertz, double seconds) {
 
 // 8 kHz mono.
 inline void writeMono(const std::string& path, const std::vector<std::int16_t>& samples) {
-  auto u32 = [](std::ofstream& out, std::uint32_t v) { out.write(reinterpret_cast<char*>(&v), 4); };
-  auto u16 = [](std::ofstream& out, std::uint16_t v) { out.write(reinterpret_cast<char*>(&v), 2); };
-  const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
-  std::ofstream out(path, std::ios::binary);
-  out.write("RIFF", 4);
-  u32(out, 36 + dataBytes);
-  out.write("WAVEfmt ", 8);
-  u32(out, 16);
-  u16(out, 1);
-  u16(out, 1);
-  u32(out, 8000);
-  u32(out, 16000);
-  u16(out, 2);
-  u16(out, 16);
-  out.write("data", 4);
-  u32(out, dataBytes);
-  out.write(reinterpret_cast<const char*>(samples.data()), dataBytes);
+  pcmwave::write(path, samples);
 }
 
 inline PcmWav read(const std::string& path) {
