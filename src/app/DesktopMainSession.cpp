@@ -9,27 +9,10 @@
 #include "calls/CallFromList.h"
 #include "calls/CallView.h"
 #include "engine/EngineLibrary.h"
+#include "mainwindow/CallCommands.h"
 #include "platform/DataFolder.h"
 #include "web/BalanceQuery.h"
 #include "web/CallRecords.h"
-
-namespace {
-constexpr int kFirstKey = 1000;  // "1" to "9", "*", "0", "#"
-constexpr int kDial = 1012;
-constexpr int kHangUp = 1013;
-constexpr int kFirstLine = 1018;  // "Line 1" to "Line 6"
-constexpr int kLastLine = 1023;
-constexpr int kHold = 1084;
-constexpr int kRecord = 1085;
-constexpr int kTransfer = 1234;
-constexpr int kConference = 1235;
-constexpr int kAutoAnswer = 1086;
-constexpr int kDoNotDisturb = 1088;
-constexpr int kRedial = 1227;
-constexpr int kBack = 1228;
-constexpr int kClear = 1229;
-const QString kKeypad = QStringLiteral("123456789*0#");
-}  // namespace
 
 DesktopMainSession::DesktopMainSession(PhoneSession& phone, EngineLibrary& engine,
                                        Services& services, BalanceQuery& balance,
@@ -115,41 +98,7 @@ void DesktopMainSession::userAction() {
 }
 
 void DesktopMainSession::callCommand(int controlId) {
-  if (!m_calls) return;
-  Dialer& dialer = m_calls->dialer();
-  CallContext& context = m_calls->context();
-  if (controlId >= kFirstKey && controlId < kFirstKey + kKeypad.size())
-    return dialer.OnKeypadKey(kKeypad.at(controlId - kFirstKey));
-  if (controlId >= kFirstLine && controlId <= kLastLine)
-    return m_calls->lineSelector().OnLineButton(controlId - kFirstLine);
-  switch (controlId) {
-    case kDial:
-      return dialer.OnDial();
-    case kHangUp:
-      return dialer.OnHangUp();
-    case kRedial:
-      return dialer.OnRedial();
-    case kBack:
-      return dialer.OnBackspace();
-    case kClear:
-      return dialer.OnClearNumber();
-    case kAutoAnswer:
-      context.bAutoAnswer = !context.bAutoAnswer;
-      return;
-    case kDoNotDisturb:
-      context.bDoNotDisturb = !context.bDoNotDisturb;
-      return;
-    case kHold:
-      return m_calls->features().OnHold();
-    case kRecord:
-      return m_calls->features().OnRecord();
-    case kTransfer:
-      return m_calls->features().OnTransferMode();
-    case kConference:
-      return m_calls->features().OnConference();
-    default:
-      return;
-  }
+  if (m_calls) mainwindow::runCallCommand(*m_calls, controlId);
 }
 
 void DesktopMainSession::prepareReSignIn() {
@@ -184,7 +133,7 @@ void DesktopMainSession::setCallHistory(ServerRecords records, CallsKeptSetting 
 void DesktopMainSession::logEndedCall(const LineRecord& ended) {
   const QString callsKept = m_callsKept ? m_callsKept() : QString();
   m_recent.log().LogEndedCall(ended, m_services.clock.now(), callsKept);
-  m_stores.changed();
+  m_saveSoon.restart();
   if (m_redrawRecentCalls) m_redrawRecentCalls();
 }
 
@@ -220,11 +169,11 @@ bool DesktopMainSession::confirm(const QString& question) {
 
 // A missing or unreadable file is an empty book, without a message.
 void DesktopMainSession::loadContacts() {
-  m_stores.loadContacts();
+  m_contactStore.load();
   m_contacts.showAll();
 }
 
-void DesktopMainSession::contactsChanged() { m_stores.changed(); }
+void DesktopMainSession::contactsChanged() { m_saveSoon.restart(); }
 
 void DesktopMainSession::tell(const QString& text) {
   if (!m_tellQuietly) return m_services.messages.show(text);
@@ -234,11 +183,15 @@ void DesktopMainSession::tell(const QString& text) {
 // Contacts first, then the call log (which nothing reads back: it is
 // written for the record), each into the file the installer step made.
 void DesktopMainSession::saveOnQuit() {
-  m_stores.saveNow();
+  saveStores();
   savedlogin::write(datafolder::filePath(datafolder::kAccountFile), m_phone.data().login);
 }
 
-void DesktopMainSession::saveStores() { m_stores.saveNow(); }
+void DesktopMainSession::saveStores() {
+  m_saveSoon.cancel();
+  m_contactStore.saveNow();
+  m_callLogStore.saveNow();
+}
 
 ApplicationSettings DesktopMainSession::storedSettings() const {
   return ApplicationSettings::load({});
@@ -278,7 +231,7 @@ bool DesktopMainSession::anyLineHasCall() const {
 void DesktopMainSession::trimCallLog(const QString& callsKept) {
   for (CallType type : {CallType::Dialled, CallType::Received, CallType::Missed})
     m_recent.log().LogCall(CallLog::kAdjust, QString(), type, m_services.clock.now(), callsKept);
-  m_stores.changed();
+  m_saveSoon.restart();
   if (m_redrawRecentCalls) m_redrawRecentCalls();
 }
 

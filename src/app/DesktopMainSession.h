@@ -5,11 +5,14 @@
 #include <span>
 
 #include "account/SavedLogin.h"
-#include "app/SessionStores.h"
 #include "calls/CallEndHooks.h"
+#include "contacts/ContactStore.h"
 #include "contacts/ContactsPanel.h"
+#include "history/CallLogStore.h"
 #include "history/RecentCalls.h"
 #include "mainwindow/MainWindowSession.h"
+#include "platform/DataFolder.h"
+#include "platform/SaveDelay.h"
 
 class AccountTable;
 class BalanceQuery;
@@ -127,8 +130,12 @@ class DesktopMainSession : public MainWindowSession, private CallEndHooks, priva
   RecentCalls m_recent{*this};
   ContactsPanel m_contacts{*this};
   bool m_tellQuietly = false;
-  SessionStores m_stores{m_contacts.contacts(), m_recent.log(),
-                         [this](const QString& text) { tell(text); }};
+  ContactStore m_contactStore{m_contacts.contacts(), datafolder::filePath(datafolder::kContactFile),
+                              [this](const QString& text) { tell(text); }};
+  CallLogStore m_callLogStore{m_recent.log(), datafolder::filePath(datafolder::kCallLogFile)};
+  // A change to either is saved, with whatever else changed, once changes
+  // have been quiet for a while.
+  SaveDelay m_saveSoon{[this] { saveStores(); }};
   ServerRecords m_serverRecords;
   CallsKeptSetting m_callsKept;
   std::function<void()> m_redrawRecentCalls;

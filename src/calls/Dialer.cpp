@@ -13,8 +13,8 @@
 
 namespace {
 
-const QString kDial = QStringLiteral("Dial");
-const QString kReDial = QStringLiteral("ReDial");
+const QString kDialTooltip = QStringLiteral("Dial");
+const QString kRedialTooltip = QStringLiteral("ReDial");
 const QString kCallNotPlaced = QStringLiteral("Call failed: the phone could not start the call");
 
 bool isDigit(QChar key) { return key >= QLatin1Char('0') && key <= QLatin1Char('9'); }
@@ -40,7 +40,7 @@ bool Dialer::isDialKey(QChar key) {
 
 void Dialer::OnKeypadKey(QChar key) {
   if (m_context.bRegistered && isDialKey(key)) {
-    if (isDigit(key)) m_view.setDialTooltip(kDial);
+    if (isDigit(key)) m_view.setDialTooltip(kDialTooltip);
     sendDtmfIfConnected(key);
     m_view.setHangUpEnabled(true);
     if (!acceptsNumber() || appendToNumber(key)) playKeyTone(key);
@@ -59,7 +59,7 @@ void Dialer::OnKeyCharacter(QChar character) {
       m_view.showMessage(QStringLiteral("You can enter upto 25 digits"));
     return;
   }
-  if (acceptsNumber() && appendToNumber(character)) m_view.setDialTooltip(kDial);
+  if (acceptsNumber() && appendToNumber(character)) m_view.setDialTooltip(kDialTooltip);
   sendDtmfIfConnected(character);
   playKeyTone(character);
   m_view.setHangUpEnabled(true);
@@ -95,7 +95,7 @@ void Dialer::OnDial() {
     if (m_context.strNumber.isEmpty()) {
       offerLastDialedNumber();
     } else {
-      m_view.setDialTooltip(kDial);
+      m_view.setDialTooltip(kDialTooltip);
       if (!isDialableNumber(m_context.strNumber))
         m_view.showMessage(QStringLiteral("Please enter destination phone number"));
       else if (current.nCallId == -1)
@@ -123,7 +123,7 @@ void Dialer::OnHangUp() {
     if (current.nTransferCallId != -1) m_engine.releaseCall(current.nTransferCallId);
   } else {
     showNumber(QString());
-    m_view.setDialTooltip(current.bCanRedial ? kReDial : kDial);
+    m_view.setDialTooltip(current.bCanRedial ? kRedialTooltip : kDialTooltip);
   }
   m_view.focusNumberEntry();
 }
@@ -139,7 +139,7 @@ void Dialer::OnRedial() {
 }
 
 void Dialer::OnClearNumber() {
-  m_view.setDialTooltip(kReDial);
+  m_view.setDialTooltip(kRedialTooltip);
   if (acceptsNumber()) showNumber(QString());
   m_view.focusNumberEntry();
 }
@@ -149,9 +149,9 @@ void Dialer::OnBackspace() {
   if (acceptsNumber() && length > 0) showNumber(m_context.strNumber.chopped(1));
   // Only a line marked for redial offers "ReDial" once the number is gone.
   if (!line().bCanRedial || length >= 2)
-    m_view.setDialTooltip(kDial);
+    m_view.setDialTooltip(kDialTooltip);
   else if (length == 1)
-    m_view.setDialTooltip(kReDial);
+    m_view.setDialTooltip(kRedialTooltip);
   m_view.focusNumberEntry();
 }
 
@@ -193,13 +193,13 @@ void Dialer::offerLastDialedNumber() {
   if (m_view.isPopupOpen()) return;
   const QString& lastDialed = m_context.lines[0].strDialedNumber;
   if (lastDialed.isEmpty()) {
-    m_view.setDialTooltip(kDial);
+    m_view.setDialTooltip(kDialTooltip);
     m_view.showMessage(QStringLiteral("Please Enter Phone Number"));
     return;
   }
-  m_view.setDialTooltip(kReDial);
+  m_view.setDialTooltip(kRedialTooltip);
   showNumber(lastDialed);
-  m_view.setDialTooltip(kDial);
+  m_view.setDialTooltip(kDialTooltip);
 }
 
 void Dialer::placeCall(LineRecord& current) {

@@ -27,6 +27,7 @@
 #include "controls/Skin.h"
 #include "controls/SkinImages.h"
 #include "mainwindow/CAboutDlg.h"
+#include "mainwindow/CallCommands.h"
 #include "mainwindow/MainWindowLayout.h"
 #include "mainwindow/MainWindowSession.h"
 #include "mainwindow/PopupGuard.h"
@@ -204,10 +205,10 @@ void CZEPSoftPhoneDlg::buildSignInForm() {
     label->setGeometry(place);
     m_labels[id] = label;
   };
-  caption(1296, QStringLiteral("Sign In"), QRect(16, 12, 264, 20));
-  caption(1199, QStringLiteral("Username :"), QRect(16, 46, 90, 24));
-  caption(1200, QStringLiteral("Password :"), QRect(16, 80, 90, 24));
-  caption(1294, QString(), QRect(16, 150, 180, 20));
+  caption(kSignInTitle, QStringLiteral("Sign In"), QRect(16, 12, 264, 20));
+  caption(kUserNameCaption, QStringLiteral("Username :"), QRect(16, 46, 90, 24));
+  caption(kPasswordCaption, QStringLiteral("Password :"), QRect(16, 80, 90, 24));
+  caption(kSignInNotice, QString(), QRect(16, 150, 180, 20));
   m_userName = withId(new QLineEdit(m_signInForm), kUserName);
   m_userName->setGeometry(110, 46, 170, 24);
   m_userName->setMaxLength(40);

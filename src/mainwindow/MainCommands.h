@@ -20,14 +20,14 @@ class MainCommands {
   MainCommands(MainWindowView& view, MainWindowSession& session, ShellService& shell,
                Popups& popups, QuitSequence& quit);
 
-  void help();       // 1082
-  void aboutMenu();  // 32777 "About..."
-  void exitMenu();   // 32778 "Exit"
-  void myAccount();  // 1242
-  void feedback();   // 32796
-  void settings();   // 1265
-  void games();      // 1241
-  void minimise();   // 1078
+  void help();       // kHelp
+  void aboutMenu();  // kAbout "About..."
+  void exitMenu();   // kExit "Exit"
+  void myAccount();  // kMyAccount
+  void feedback();   // kFeedback
+  void settings();   // kSettings
+  void games();      // kGames
+  void minimise();   // kMinimise
 
  private:
   bool busyWhileRegistered() const;

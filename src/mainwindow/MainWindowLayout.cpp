@@ -22,49 +22,52 @@ constexpr QRect pill(int column, int row) {
 }
 
 constexpr ButtonSpec kButtons[] = {
-    {1000, "1", "1", key(0, 0), img::kKey1, img::kKey1Hover, 0, false, false},
-    {1001, "2", "2", key(1, 0), img::kKey2, img::kKey2Hover, 0, false, false},
-    {1002, "3", "3", key(2, 0), img::kKey3, img::kKey3Hover, 0, false, false},
-    {1003, "4", "4", key(0, 1), img::kKey4, img::kKey4Hover, 0, false, false},
-    {1004, "5", "5", key(1, 1), img::kKey5, img::kKey5Hover, 0, false, false},
-    {1005, "6", "6", key(2, 1), img::kKey6, img::kKey6Hover, 0, false, false},
-    {1006, "7", "7", key(0, 2), img::kKey7, img::kKey7Hover, 0, false, false},
-    {1007, "8", "8", key(1, 2), img::kKey8, img::kKey8Hover, 0, false, false},
-    {1008, "9", "9", key(2, 2), img::kKey9, img::kKey9Hover, 0, false, false},
-    {1009, "*", "*", key(0, 3), img::kKeyStar, img::kKeyStarHover, 0, false, false},
-    {1010, "0", "0", key(1, 3), img::kKey0, img::kKey0Hover, 0, false, false},
-    {1011, "#", "#", key(2, 3), img::kKeyPound, img::kKeyPoundHover, 0, false, false},
+    {kFirstKey, "1", "1", key(0, 0), img::kKey1, img::kKey1Hover, 0, false, false},
+    {kFirstKey + 1, "2", "2", key(1, 0), img::kKey2, img::kKey2Hover, 0, false, false},
+    {kFirstKey + 2, "3", "3", key(2, 0), img::kKey3, img::kKey3Hover, 0, false, false},
+    {kFirstKey + 3, "4", "4", key(0, 1), img::kKey4, img::kKey4Hover, 0, false, false},
+    {kFirstKey + 4, "5", "5", key(1, 1), img::kKey5, img::kKey5Hover, 0, false, false},
+    {kFirstKey + 5, "6", "6", key(2, 1), img::kKey6, img::kKey6Hover, 0, false, false},
+    {kFirstKey + 6, "7", "7", key(0, 2), img::kKey7, img::kKey7Hover, 0, false, false},
+    {kFirstKey + 7, "8", "8", key(1, 2), img::kKey8, img::kKey8Hover, 0, false, false},
+    {kFirstKey + 8, "9", "9", key(2, 2), img::kKey9, img::kKey9Hover, 0, false, false},
+    {kFirstKey + 9, "*", "*", key(0, 3), img::kKeyStar, img::kKeyStarHover, 0, false, false},
+    {kFirstKey + 10, "0", "0", key(1, 3), img::kKey0, img::kKey0Hover, 0, false, false},
+    {kFirstKey + 11, "#", "#", key(2, 3), img::kKeyPound, img::kKeyPoundHover, 0, false, false},
     {kDial, "cmdcall", "Dial", QRect(12, 504, 120, 40), img::kDial, img::kDialHover, 0, false,
      false},
     {kHangUp, "cmdend", "Hang Up", QRect(188, 504, 120, 40), img::kHangUp, img::kHangUpHover, 0,
      false, false},
-    {1227, "", "Dial last number", QRect(138, 504, 44, 40), img::kRedial, img::kRedialHover, 0,
+    {kRedial, "", "Dial last number", QRect(138, 504, 44, 40), img::kRedial, img::kRedialHover, 0,
      false, false},
-    {1018, "Line 1", "Line 1", line(0), img::kLine, img::kLineHover, img::kLineChecked, false,
+    {kLine1, "Line 1", "Line 1", line(0), img::kLine, img::kLineHover, img::kLineChecked, false,
      true},
-    {1019, "Line 2", "Line 2", line(1), img::kLine, img::kLineHover, img::kLineChecked, false,
+    {kLine1 + 1, "Line 2", "Line 2", line(1), img::kLine, img::kLineHover, img::kLineChecked, false,
      true},
-    {1020, "Line 3", "Line 3", line(2), img::kLine, img::kLineHover, img::kLineChecked, false,
+    {kLine1 + 2, "Line 3", "Line 3", line(2), img::kLine, img::kLineHover, img::kLineChecked, false,
      true},
-    {1021, "Line 4", "Line 4", line(3), img::kLine, img::kLineHover, img::kLineChecked, false,
+    {kLine1 + 3, "Line 4", "Line 4", line(3), img::kLine, img::kLineHover, img::kLineChecked, false,
      true},
-    {1022, "Line 5", "Line 5", line(2), img::kLine, img::kLineHover, img::kLineChecked, true, true},
-    {1023, "Line 6", "Line 6", line(3), img::kLine, img::kLineHover, img::kLineChecked, true, true},
-    {1084, "Place call on hold", "Place call on hold", feature(0), img::kHold, img::kHoldHover,
+    {kLine1 + 4, "Line 5", "Line 5", line(2), img::kLine, img::kLineHover, img::kLineChecked, true,
+     true},
+    {kLine1 + 5, "Line 6", "Line 6", line(3), img::kLine, img::kLineHover, img::kLineChecked, true,
+     true},
+    {kHold, "Place call on hold", "Place call on hold", feature(0), img::kHold, img::kHoldHover,
      img::kHoldChecked, false, false},
     {kRecord, "Record", "Record", feature(1), img::kRecord, img::kRecordHover, img::kRecordChecked,
      false, false},
-    {1086, "Auto answer", "Auto answer", feature(2), img::kAutoAnswer, img::kAutoAnswerHover,
+    {kAutoAnswer, "Auto answer", "Auto answer", feature(2), img::kAutoAnswer, img::kAutoAnswerHover,
      img::kAutoAnswerChecked, false, false},
-    {1088, "Do not disturb", "Do not disturb", feature(3), img::kDoNotDisturb,
+    {kDoNotDisturb, "Do not disturb", "Do not disturb", feature(3), img::kDoNotDisturb,
      img::kDoNotDisturbHover, img::kDoNotDisturbChecked, false, false},
     {kTransfer, "Transfer", "Transfer", feature(4), img::kTransfer, img::kTransferHover,
      img::kTransferChecked, false, false},
-    {1235, "Conference", "Conference", feature(5), img::kConference, img::kConferenceHover,
+    {kConference, "Conference", "Conference", feature(5), img::kConference, img::kConferenceHover,
      img::kConferenceChecked, false, false},
-    {1087, "Auto conference", "Auto conference", feature(5), img::kConference,
+    {kAutoConference, "Auto conference", "Auto conference", feature(5), img::kConference,
      img::kConferenceHover, img::kConferenceChecked, true, false},
-    {1083, "Transfer", "Transfer", feature(4), img::kTransfer, img::kTransferHover, 0, true, false},
+    {kHiddenTransfer, "Transfer", "Transfer", feature(4), img::kTransfer, img::kTransferHover, 0,
+     true, false},
     {kHelp, "Help", "Help", QRect(230, 7, 22, 22), img::kHelp, img::kHelpHover, 0, false, false},
     {kMinimise, "Minimize", "Minimize", QRect(256, 7, 22, 22), img::kMinimise, img::kMinimiseHover,
      0, false, false},
@@ -74,9 +77,9 @@ constexpr ButtonSpec kButtons[] = {
      img::kTabLeftHover, 0, false, false},
     {kContactsTab, ">>", "Contacts", QRect(286, 206, 22, 32), img::kTabRight, img::kTabRightHover,
      0, false, false},
-    {1229, "Clear", "Clear", QRect(234, 137, 32, 26), img::kClear, img::kClearHover, 0, false,
+    {kClear, "Clear", "Clear", QRect(234, 137, 32, 26), img::kClear, img::kClearHover, 0, false,
      false},
-    {1228, "Back", "Back", QRect(268, 137, 32, 26), img::kBack, img::kBackHover, 0, false, false},
+    {kBack, "Back", "Back", QRect(268, 137, 32, 26), img::kBack, img::kBackHover, 0, false, false},
     {kPlay, "Play", "Play", QRect(276, 174, 26, 20), img::kPlay, img::kPlayHover, 0, false, false},
     {kLogin, "Login", "Login", pill(0, 0), img::kPill, img::kPillHover, 0, false, true},
     {kRecentCallsPill, "Recent Calls", "Recent Calls", pill(1, 0), img::kPill, img::kPillHover, 0,
@@ -84,7 +87,8 @@ constexpr ButtonSpec kButtons[] = {
     {kContactsPill, "Contacts", "Contacts", pill(2, 0), img::kPill, img::kPillHover, 0, false,
      true},
     {kGames, "Games", "Games", pill(3, 0), img::kPill, img::kPillHover, 0, true, true},
-    {1232, "FeedBack", "FeedBack", pill(0, 1), img::kPill, img::kPillHover, 0, false, true},
+    {kFeedbackPill, "FeedBack", "FeedBack", pill(0, 1), img::kPill, img::kPillHover, 0, false,
+     true},
     {kMyAccount, "My Account", "My Account", pill(1, 1), img::kPill, img::kPillHover, 0, false,
      true},
     {kSettings, "Settings", "Settings", pill(2, 1), img::kPill, img::kPillHover, 0, false, true},
@@ -99,15 +103,15 @@ constexpr LabelSpec kLabels[] = {
     {kStatusLabel, "", QRect(22, 114, 276, 18), 12, false},
     {kNumberLabel, "Phone Number", QRect(22, 136, 208, 28), 14, false},
     {kTimerLabel, "00:00:00", QRect(22, 174, 80, 18), 12, false},
-    {1148, "Incoming", QRect(104, 174, 70, 18), 11, false},
+    {kIncomingLabel, "Incoming", QRect(104, 174, 70, 18), 11, false},
     {kRecordFileLabel, "Record.wav", QRect(176, 174, 96, 18), 11, false},
     {kHeaderLabel, "", QRect(12, 89, 296, 18), 12, true},
-    {1167, "", QRect(40, 208, 110, 14), 11, false},
-    {1168, "", QRect(150, 208, 60, 14), 11, false},
-    {1220, "", QRect(210, 208, 72, 14), 11, false},
-    {1172, "", QRect(40, 222, 110, 14), 11, false},
-    {1169, "", QRect(150, 222, 60, 14), 11, false},
-    {1170, "0", QRect(210, 222, 72, 14), 11, false},
+    {kBalanceLabel, "", QRect(40, 208, 110, 14), 11, false},
+    {kBalanceValueLabel, "", QRect(150, 208, 60, 14), 11, false},
+    {kRateLabel, "", QRect(210, 208, 72, 14), 11, false},
+    {kLastCallLabel, "", QRect(40, 222, 110, 14), 11, false},
+    {kRemainingTimeLabel, "", QRect(150, 222, 60, 14), 11, false},
+    {kRemainingTimeValueLabel, "0", QRect(210, 222, 72, 14), 11, false},
     {kFooterLabel, "", QRect(12, 636, 296, 16), 11, true},
 };
 
@@ -120,25 +124,6 @@ QRect numberEntryPlace() { return QRect(22, 136, 208, 28); }
 QRect browserPlace() { return QRect(12, 42, 296, 44); }
 QRect micSliderPlace() { return QRect(36, 547, 110, 18); }
 QRect speakerSliderPlace() { return QRect(186, 547, 110, 18); }
-
-bool isCallCommand(int controlId) {
-  if (controlId >= kFirstKey && controlId <= kHangUp) return true;
-  if (controlId >= kLine1 && controlId <= kLine1 + kLineButtonTotal - 1) return true;
-  switch (controlId) {
-    case kHold:
-    case kRecord:
-    case 1086:  // auto answer
-    case 1088:  // do not disturb
-    case 1227:  // dial the last number again
-    case 1228:  // back
-    case 1229:  // clear
-    case kTransfer:
-    case kConference:
-      return true;
-    default:
-      return false;
-  }
-}
 
 std::pair<int, int> lineLookImages(LineLook look) {
   switch (look) {

@@ -2,6 +2,7 @@
 
 #include <QRect>
 #include <span>
+#include <string_view>
 #include <utility>
 
 #include "calls/LineButtonFace.h"
@@ -9,7 +10,7 @@
 // The main window's controls: ids, captions, tooltips, places and skin images.
 namespace mainwindow {
 
-// Control ids the window's code refers to by name.
+// The window's control ids, each defined here only.
 enum ControlId {
   kFirstKey = 1000,  // "1" to "9", "*", "0", "#": 1000 to 1011
   kDial = 1012,
@@ -24,19 +25,34 @@ enum ControlId {
   kMicSlider = 1080,
   kSpeakerSlider = 1081,
   kHelp = 1082,
+  kHiddenTransfer = 1083,
   kHold = 1084,
   kRecord = 1085,
-  kTimerLabel = 1126,
-  kRecentCallsTab = 1155,
+  kAutoAnswer = 1086,
+  kAutoConference = 1087,
+  kDoNotDisturb = 1088,
   kContactsTab = 1090,
+  kTimerLabel = 1126,
   kRecordFileLabel = 1146,
   kPlay = 1147,
+  kIncomingLabel = 1148,
+  kRecentCallsTab = 1155,
   kNumberEntry = 1164,
   kBalanceLabel = 1167,
+  kBalanceValueLabel = 1168,
+  kRemainingTimeLabel = 1169,
+  kRemainingTimeValueLabel = 1170,
+  kLastCallLabel = 1172,
   kCheckRate = 1191,
-  kLogin = 1230,
+  kUserNameCaption = 1199,
+  kPasswordCaption = 1200,
   kRateLabel = 1220,
+  kRedial = 1227,
+  kBack = 1228,
+  kClear = 1229,
+  kLogin = 1230,
   kRecentCallsPill = 1231,
+  kFeedbackPill = 1232,
   kContactsPill = 1233,
   kTransfer = 1234,
   kConference = 1235,
@@ -45,16 +61,13 @@ enum ControlId {
   kMyAccount = 1242,
   kSubmit = 1264,
   kSettings = 1265,
-  kVoiceTest = 1304,
   kFooterLabel = 1266,
   kBrowser = 1268,
   kSavePassword = 1269,
+  kSignInNotice = 1294,
+  kSignInTitle = 1296,
+  kVoiceTest = 1304,
 };
-
-// The buttons whose commands belong to call control: keypad, dial, hang up,
-// lines, hold, record, auto answer, do not disturb, redial, backspace, clear,
-// transfer, conference.
-bool isCallCommand(int controlId);
 
 // Commands of menu 133.
 enum CommandId {
@@ -69,6 +82,9 @@ enum CommandId {
 };
 
 inline constexpr int kLineButtonTotal = 6;
+// The keypad's characters in the order of their ids from kFirstKey.
+inline constexpr std::string_view kKeypadKeys = "123456789*0#";
+constexpr int keyId(char key) { return kFirstKey + static_cast<int>(kKeypadKeys.find(key)); }
 inline constexpr int kTrayIconId = 302;
 
 struct ButtonSpec {

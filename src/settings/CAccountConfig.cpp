@@ -32,14 +32,14 @@ void CAccountConfig::buildControls() {
     form->setRowVisible(line, shown);
     return line;
   };
-  m_item = edit(1025, 0, nullptr, false);
-  m_userName = edit(1026, 1199, "UserName", true);
-  m_password = edit(1027, 1200, "Password", true);
+  m_item = edit(kItemEdit, 0, nullptr, false);
+  m_userName = edit(kUserNameEdit, 1199, "UserName", true);
+  m_password = edit(kPasswordEdit, 1200, "Password", true);
   m_password->setEchoMode(QLineEdit::Password);
   m_contact = edit(1028, 1201, "Contact", false);
   // Shown, unlike the other server fields: a slot without a registrar is
   // free and cannot register.
-  m_registrar = edit(1029, 1202, "Registrar", true);
+  m_registrar = edit(kRegistrarEdit, 1202, "Registrar", true);
   m_realm = edit(1030, 1203, "Realm", false);
   m_expires = edit(1031, 1204, "Expires", false);
   m_proxy = edit(1032, 1205, "Proxy", false);

@@ -18,6 +18,13 @@ class CAccountConfig : public QWidget {
 
  public:
   using ShowMessage = std::function<void(const QString& text)>;
+  // The edits the page's code and tests refer to by name.
+  enum ControlId {
+    kItemEdit = 1025,
+    kUserNameEdit = 1026,
+    kPasswordEdit = 1027,
+    kRegistrarEdit = 1029
+  };
 
   CAccountConfig(AccountTable& accounts, ShowMessage showMessage, QWidget* parent);
 

@@ -58,12 +58,12 @@ void CCodec::buildControls() {
       return std::optional<int>();
     };
   };
-  moveButton(1038, ">", none([this] { m_lists.enable(selectedRows(m_disabledList)); }));
-  moveButton(1039, "<", none([this] { m_lists.disable(selectedRows(m_enabledList)); }));
-  moveButton(1040, ">>", none([this] { m_lists.enableAll(); }));
-  moveButton(1041, "<<", none([this] { m_lists.disableAll(); }));
-  moveButton(1042, "^", [this] { return m_lists.raise(selectedRows(m_enabledList)); });
-  moveButton(1043, "\\/", [this] { return m_lists.lower(selectedRows(m_enabledList)); });
+  moveButton(kEnableId, ">", none([this] { m_lists.enable(selectedRows(m_disabledList)); }));
+  moveButton(kDisableId, "<", none([this] { m_lists.disable(selectedRows(m_enabledList)); }));
+  moveButton(kEnableAllId, ">>", none([this] { m_lists.enableAll(); }));
+  moveButton(kDisableAllId, "<<", none([this] { m_lists.disableAll(); }));
+  moveButton(kRaiseId, "^", [this] { return m_lists.raise(selectedRows(m_enabledList)); });
+  moveButton(kLowerId, "\\/", [this] { return m_lists.lower(selectedRows(m_enabledList)); });
 
   auto* lists = new QGridLayout;
   lists->addWidget(new QLabel(QStringLiteral("Disabled Codec"), this), 0, 0);

@@ -27,6 +27,16 @@ class CCodec : public QWidget {
   Q_OBJECT
 
  public:
+  // The buttons that move codecs between and within the two lists.
+  enum ControlId {
+    kEnableId = 1038,
+    kDisableId = 1039,
+    kEnableAllId = 1040,
+    kDisableAllId = 1041,
+    kRaiseId = 1042,
+    kLowerId = 1043,
+  };
+
   CCodec(CodecSettingsHost& host, const std::optional<codecpriorities::CodecFile>& file,
          QWidget* parent);
 

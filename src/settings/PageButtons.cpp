@@ -10,8 +10,9 @@ PageButtons makePageButtons(QWidget* page, const QString& okCaption) {
     push->setAutoDefault(false);
     return push;
   };
-  PageButtons buttons{button(QStringLiteral("Apply"), 1051), button(okCaption, 1120),
-                      button(QStringLiteral("Cancel"), 1034), new QHBoxLayout};
+  PageButtons buttons{button(QStringLiteral("Apply"), PageButtons::kApplyId),
+                      button(okCaption, PageButtons::kOkId),
+                      button(QStringLiteral("Cancel"), PageButtons::kCancelId), new QHBoxLayout};
   buttons.row->addStretch();
   for (QPushButton* push : {buttons.apply, buttons.ok, buttons.cancel})
     buttons.row->addWidget(push);

@@ -6,9 +6,11 @@ class QHBoxLayout;
 class QPushButton;
 class QWidget;
 
-// The Apply, OK and Cancel row at the foot of every settings page (ids
-// 1051, 1120, 1034). Enter presses none of them.
+// The Apply, OK and Cancel row at the foot of every settings page. Enter
+// presses none of them.
 struct PageButtons {
+  enum ControlId { kApplyId = 1051, kOkId = 1120, kCancelId = 1034 };
+
   QPushButton* apply;
   QPushButton* ok;
   QPushButton* cancel;

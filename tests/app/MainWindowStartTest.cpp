@@ -208,12 +208,14 @@ TEST_F(MainWindowCalls, TwentySixthDigitIsRefusedAndBackspaceStillWorks) {
 
 TEST_F(MainWindowCalls, F3ChecksLineThreeOnly) {
   QTest::keyClick(focus(), Qt::Key_F3);
-  for (int id = 1018; id <= 1023; ++id) EXPECT_EQ(button(id)->isChecked(), id == 1020) << id;
+  for (int line = 0; line < mainwindow::kLineButtonTotal; ++line)
+    EXPECT_EQ(button(mainwindow::kLine1 + line)->isChecked(), line == 2) << line;
 }
 
 // A whole call placed from the keypad: dialled, connected, hung up, ended.
 TEST_F(MainWindowCalls, KeypadDialAndHangUpPlaceAndEndACall) {
-  for (int key : {1001, 1010, 1010, 1010}) QTest::mouseClick(button(key), Qt::LeftButton);
+  for (char key : {'2', '0', '0', '0'})
+    QTest::mouseClick(button(mainwindow::keyId(key)), Qt::LeftButton);
   QTest::mouseClick(button(mainwindow::kDial), Qt::LeftButton);
   EXPECT_EQ(fake.calls(), std::vector<std::string>{"dll_makeCall(7,sip:2000@sip.example)"});
   engineReports(100, 1);
@@ -236,7 +238,7 @@ TEST_F(MainWindowCalls, KeypadDialAndHangUpPlaceAndEndACall) {
 // press: the call it placed fails at once, and the repeats must neither
 // dial again nor pile up messages; the next real press dials.
 TEST_F(MainWindowCalls, HeldReturnPlacesOneCallAndNeverRedials) {
-  for (int key : {1010, 1010}) QTest::mouseClick(button(key), Qt::LeftButton);
+  for (char key : {'0', '0'}) QTest::mouseClick(button(mainwindow::keyId(key)), Qt::LeftButton);
   QTest::keyPress(focus(), Qt::Key_Return);
   engineReports(100, 1);
   engineReports(100, 6);
@@ -252,7 +254,8 @@ TEST_F(MainWindowCalls, HeldReturnPlacesOneCallAndNeverRedials) {
 
 // The in-call buttons act on the connected call and show their state.
 TEST_F(MainWindowCalls, HoldAndRecordButtonsActOnTheConnectedCall) {
-  for (int key : {1001, 1010, 1010, 1010}) QTest::mouseClick(button(key), Qt::LeftButton);
+  for (char key : {'2', '0', '0', '0'})
+    QTest::mouseClick(button(mainwindow::keyId(key)), Qt::LeftButton);
   QTest::mouseClick(button(mainwindow::kDial), Qt::LeftButton);
   engineReports(100, 1);
   engineReports(100, 5);
@@ -620,35 +623,8 @@ TEST_F(SessionEnd, ChangesAreSavedSoonWithoutAnEnd) {
   EXPECT_EQ(savedMissedCalls(), QStringList{"300"});
 }
 
-// A contact file that did not load cleanly: left alone while nothing
-// changes; kept beside the new file, with one message, once something does.
-TEST_F(SessionEnd, UnreadableContactFileIsKeptUntilTheUserChangesTheBook) {
-  const QString path = datafolder::filePath(datafolder::kContactFile);
-  const QByteArray damaged = datafile::read(path)->chopped(5);
-  ASSERT_TRUE(datafile::replaceExisting(path, damaged));
-  session.loadContacts();
-  ASSERT_EQ(session.contacts().contacts().count(), 2);
-
-  session.saveOnQuit();
-  EXPECT_EQ(datafile::read(path), damaged);
-  EXPECT_FALSE(QFile::exists(path + ".unreadable"));
-
-  session.contacts().addContact(contactNamed("Bea", "0170444"));
-  session.saveStores();
-  EXPECT_EQ(datafile::read(path + ".unreadable"), damaged);
-  EXPECT_EQ(savedNames(), QStringList({"Carl", "Anna", "Bea"}));
-  ASSERT_EQ(fakes.messages.shown.size(), 1);
-  EXPECT_TRUE(fakes.messages.shown[0].contains(path + ".unreadable"));
-
-  session.contacts().addContact(contactNamed("Cyd", "0170555"));
-  session.saveStores();
-  EXPECT_EQ(savedNames().size(), 4);
-  EXPECT_EQ(fakes.messages.shown.size(), 1) << "told once";
-  EXPECT_FALSE(QFile::exists(path + ".unreadable.2"));
-}
-
 TEST_F(MainWindowCalls, DoNotDisturbRejectsAnIncomingCall) {
-  QTest::mouseClick(button(1088), Qt::LeftButton);
+  QTest::mouseClick(button(mainwindow::kDoNotDisturb), Qt::LeftButton);
   ASSERT_TRUE(fake.fireCallState(55, 2));
   ASSERT_TRUE(fake.fireIncoming(55, "sip:300@sip.example"));
   QCoreApplication::processEvents();

@@ -24,6 +24,8 @@
 
 namespace {
 
+using namespace mainwindow;
+
 class FakeSoundCard : public SoundCardProbe {
  public:
   bool present() override { return true; }
@@ -77,42 +79,44 @@ TEST_P(Buttons, HaveTheirCaptionTooltipAndVisibility) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Buttons,
-    ::testing::Values(
-        ButtonCase{1000, "1", "1", false, false}, ButtonCase{1004, "5", "5", false, false},
-        ButtonCase{1008, "9", "9", false, false}, ButtonCase{1009, "*", "*", false, false},
-        ButtonCase{1010, "0", "0", false, false}, ButtonCase{1011, "#", "#", false, false},
-        ButtonCase{1012, "cmdcall", "Dial", false, false},
-        ButtonCase{1013, "cmdend", "Hang Up", false, false},
-        ButtonCase{1018, "Line 1", "Line 1", false, true},
-        ButtonCase{1021, "Line 4", "Line 4", false, true},
-        ButtonCase{1022, "Line 5", "Line 5", true, true},
-        ButtonCase{1023, "Line 6", "Line 6", true, true},
-        ButtonCase{1083, "Transfer", "Transfer", true, false},
-        ButtonCase{1234, "Transfer", "Transfer", false, true},
-        ButtonCase{1084, "Place call on hold", "Place call on hold", false, true},
-        ButtonCase{1085, "Record", "Record", false, true},
-        ButtonCase{1086, "Auto answer", "Auto answer", false, true},
-        ButtonCase{1087, "Auto conference", "Auto conference", true, true},
-        ButtonCase{1088, "Do not disturb", "Do not disturb", false, true},
-        ButtonCase{1078, "Minimize", "Minimize", false, false},
-        ButtonCase{1079, "Close", "Close", false, false},
-        ButtonCase{1082, "Help", "Help", false, false},
-        ButtonCase{1090, ">>", "Contacts", false, false},
-        ButtonCase{1155, "<<", "Recent Calls", false, false},
-        ButtonCase{1191, "CheckRate", "CheckRate", false, false},
-        ButtonCase{1228, "Back", "Back", false, false},
-        ButtonCase{1229, "Clear", "Clear", false, false},
-        ButtonCase{1230, "Login", "Login", false, false},
-        ButtonCase{1231, "Recent Calls", "Recent Calls", false, false},
-        ButtonCase{1232, "FeedBack", "FeedBack", false, false},
-        ButtonCase{1233, "Contacts", "Contacts", false, false},
-        ButtonCase{1235, "Conference", "Conference", false, true},
-        ButtonCase{1241, "Games", "Games", true, false},
-        ButtonCase{1242, "My Account", "My Account", false, false},
-        ButtonCase{1264, "Submit", "Submit", false, false},
-        ButtonCase{1265, "Settings", "Settings", false, false},
-        ButtonCase{1304, "Voice Test", "Voice Test", false, false},
-        ButtonCase{1147, "Play", "Play", false, false}));
+    ::testing::Values(ButtonCase{keyId('1'), "1", "1", false, false},
+                      ButtonCase{keyId('5'), "5", "5", false, false},
+                      ButtonCase{keyId('9'), "9", "9", false, false},
+                      ButtonCase{keyId('*'), "*", "*", false, false},
+                      ButtonCase{keyId('0'), "0", "0", false, false},
+                      ButtonCase{keyId('#'), "#", "#", false, false},
+                      ButtonCase{kDial, "cmdcall", "Dial", false, false},
+                      ButtonCase{kHangUp, "cmdend", "Hang Up", false, false},
+                      ButtonCase{kLine1, "Line 1", "Line 1", false, true},
+                      ButtonCase{kLine1 + 3, "Line 4", "Line 4", false, true},
+                      ButtonCase{kLine1 + 4, "Line 5", "Line 5", true, true},
+                      ButtonCase{kLine1 + 5, "Line 6", "Line 6", true, true},
+                      ButtonCase{kHiddenTransfer, "Transfer", "Transfer", true, false},
+                      ButtonCase{kTransfer, "Transfer", "Transfer", false, true},
+                      ButtonCase{kHold, "Place call on hold", "Place call on hold", false, true},
+                      ButtonCase{kRecord, "Record", "Record", false, true},
+                      ButtonCase{kAutoAnswer, "Auto answer", "Auto answer", false, true},
+                      ButtonCase{kAutoConference, "Auto conference", "Auto conference", true, true},
+                      ButtonCase{kDoNotDisturb, "Do not disturb", "Do not disturb", false, true},
+                      ButtonCase{kMinimise, "Minimize", "Minimize", false, false},
+                      ButtonCase{kClose, "Close", "Close", false, false},
+                      ButtonCase{kHelp, "Help", "Help", false, false},
+                      ButtonCase{kContactsTab, ">>", "Contacts", false, false},
+                      ButtonCase{kRecentCallsTab, "<<", "Recent Calls", false, false},
+                      ButtonCase{kCheckRate, "CheckRate", "CheckRate", false, false},
+                      ButtonCase{kBack, "Back", "Back", false, false},
+                      ButtonCase{kClear, "Clear", "Clear", false, false},
+                      ButtonCase{kLogin, "Login", "Login", false, false},
+                      ButtonCase{kRecentCallsPill, "Recent Calls", "Recent Calls", false, false},
+                      ButtonCase{kFeedbackPill, "FeedBack", "FeedBack", false, false},
+                      ButtonCase{kContactsPill, "Contacts", "Contacts", false, false},
+                      ButtonCase{kConference, "Conference", "Conference", false, true},
+                      ButtonCase{kGames, "Games", "Games", true, false},
+                      ButtonCase{kMyAccount, "My Account", "My Account", false, false},
+                      ButtonCase{kSubmit, "Submit", "Submit", false, false},
+                      ButtonCase{kSettings, "Settings", "Settings", false, false},
+                      ButtonCase{kVoiceTest, "Voice Test", "Voice Test", false, false},
+                      ButtonCase{kPlay, "Play", "Play", false, false}));
 
 struct LabelCase {
   int id;
@@ -131,25 +135,27 @@ TEST_P(Labels, ExistWithTheirFirstTextInBlack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Labels,
-    ::testing::Values(LabelCase{1015, ""}, LabelCase{1016, "Phone Number"},
-                      LabelCase{1126, "00:00:00"}, LabelCase{1146, "Record.wav"},
-                      LabelCase{1148, "Incoming"}, LabelCase{1167, ""}, LabelCase{1168, ""},
-                      LabelCase{1169, ""}, LabelCase{1170, "0"}, LabelCase{1172, ""},
-                      LabelCase{1220, ""}, LabelCase{1236, ""}, LabelCase{1266, ""},
-                      LabelCase{1199, "Username :"}, LabelCase{1200, "Password :"},
-                      LabelCase{1296, "Sign In"}, LabelCase{1294, ""}));
+    ::testing::Values(LabelCase{kStatusLabel, ""}, LabelCase{kNumberLabel, "Phone Number"},
+                      LabelCase{kTimerLabel, "00:00:00"}, LabelCase{kRecordFileLabel, "Record.wav"},
+                      LabelCase{kIncomingLabel, "Incoming"}, LabelCase{kBalanceLabel, ""},
+                      LabelCase{kBalanceValueLabel, ""}, LabelCase{kRemainingTimeLabel, ""},
+                      LabelCase{kRemainingTimeValueLabel, "0"}, LabelCase{kLastCallLabel, ""},
+                      LabelCase{kRateLabel, ""}, LabelCase{kHeaderLabel, ""},
+                      LabelCase{kFooterLabel, ""}, LabelCase{kUserNameCaption, "Username :"},
+                      LabelCase{kPasswordCaption, "Password :"}, LabelCase{kSignInTitle, "Sign In"},
+                      LabelCase{kSignInNotice, ""}));
 
 TEST_F(MainWindowTest, EntriesSlidersAndBrowserPanel) {
-  ASSERT_NE(control<QLineEdit>(window, 1164), nullptr);
-  ASSERT_NE(control<QLineEdit>(window, 1026), nullptr);
-  EXPECT_EQ(control<QLineEdit>(window, 1027)->echoMode(), QLineEdit::Password);
-  EXPECT_EQ(control<QCheckBox>(window, 1269)->text(), QStringLiteral("Save Password"));
-  QCheckBox* savePassword = control<QCheckBox>(window, 1269);
+  ASSERT_NE(control<QLineEdit>(window, kNumberEntry), nullptr);
+  ASSERT_NE(control<QLineEdit>(window, kUserName), nullptr);
+  EXPECT_EQ(control<QLineEdit>(window, kPassword)->echoMode(), QLineEdit::Password);
+  EXPECT_EQ(control<QCheckBox>(window, kSavePassword)->text(), QStringLiteral("Save Password"));
+  QCheckBox* savePassword = control<QCheckBox>(window, kSavePassword);
   const QImage drawn = savePassword->grab().toImage();
   EXPECT_EQ(drawn.pixelColor(drawn.width() - 2, drawn.height() / 2), QColor(191, 238, 255));
-  EXPECT_NE(control(window, 1080), nullptr);
-  EXPECT_NE(control(window, 1081), nullptr);
-  EXPECT_EQ(control(window, 1268)->property("url").toString(), QStringLiteral("about:blank"));
+  EXPECT_NE(control(window, kMicSlider), nullptr);
+  EXPECT_NE(control(window, kSpeakerSlider), nullptr);
+  EXPECT_EQ(control(window, kBrowser)->property("url").toString(), QStringLiteral("about:blank"));
 }
 
 // "Settings...", "Friend List..." and "Call Log..." are those windows' way
@@ -183,17 +189,17 @@ TEST_F(MainWindowTest, IsShapedFromItsSkin) {
 
 TEST_F(MainWindowTest, FullStartShowsTheReadyWindow) {
   start();
-  EXPECT_EQ(labelText(1015), QStringLiteral("Ready : alice"));
-  EXPECT_EQ(labelText(1236), QStringLiteral("Welcome"));
-  EXPECT_EQ(labelText(1266), QStringLiteral("Footer text"));
-  EXPECT_TRUE(control(window, 1236)->isVisible());
-  EXPECT_TRUE(control(window, 1266)->isVisible());
-  EXPECT_TRUE(labelText(1016).isEmpty());
-  EXPECT_TRUE(labelText(1126).isEmpty());
-  EXPECT_TRUE(button(1018)->isChecked());
-  EXPECT_FALSE(button(1019)->isChecked());
-  EXPECT_FALSE(control(window, 1026)->isVisible());
-  EXPECT_EQ(focus(), control(window, 1164));
+  EXPECT_EQ(labelText(kStatusLabel), QStringLiteral("Ready : alice"));
+  EXPECT_EQ(labelText(kHeaderLabel), QStringLiteral("Welcome"));
+  EXPECT_EQ(labelText(kFooterLabel), QStringLiteral("Footer text"));
+  EXPECT_TRUE(control(window, kHeaderLabel)->isVisible());
+  EXPECT_TRUE(control(window, kFooterLabel)->isVisible());
+  EXPECT_TRUE(labelText(kNumberLabel).isEmpty());
+  EXPECT_TRUE(labelText(kTimerLabel).isEmpty());
+  EXPECT_TRUE(button(kLine1)->isChecked());
+  EXPECT_FALSE(button(kLine1 + 1)->isChecked());
+  EXPECT_FALSE(control(window, kUserName)->isVisible());
+  EXPECT_EQ(focus(), control(window, kNumberEntry));
   EXPECT_TRUE(session.registered);
   EXPECT_LT(log.indexOf(QStringLiteral("session.startEngine")),
             log.indexOf(QStringLiteral("session.queryBalance")));
@@ -210,7 +216,7 @@ TEST_F(MainWindowTest, WorksWithoutANotificationArea) {
 TEST_F(MainWindowTest, CloseDuringACallOnlyAsksToDisconnect) {
   start();
   session.lineHasCall = true;
-  QTest::mouseClick(button(1079), Qt::LeftButton);
+  QTest::mouseClick(button(kClose), Qt::LeftButton);
   EXPECT_EQ(fakes.messages.shown, QStringList({QStringLiteral("Please disconnect call first")}));
   EXPECT_TRUE(fakes.messages.asked.isEmpty());
   EXPECT_TRUE(window.isVisible());
@@ -231,7 +237,7 @@ TEST_F(MainWindowTest, ClosingTheWindowAsksFirst) {
 }
 
 TEST_F(MainWindowTest, ExecReturnsWhenTheWindowIsClosed) {
-  QTimer::singleShot(0, &window, [this] { button(1079)->click(); });
+  QTimer::singleShot(0, &window, [this] { button(kClose)->click(); });
   EXPECT_EQ(window.exec(), 1);
   EXPECT_FALSE(window.isVisible());
 }
@@ -244,10 +250,10 @@ TEST_F(MainWindowTest, AboutBoxHoldsOffOtherPopupsWhileItIsUp) {
     ASSERT_NE(about, nullptr);
     EXPECT_EQ(about->property("controlId").toInt(), 100);
     for (const QLabel* text : about->findChildren<QLabel*>()) aboutTexts << text->text();
-    button(1079)->click();  // quitting waits until the About box is gone
+    button(kClose)->click();  // quitting waits until the About box is gone
     QTest::keyClick(about, Qt::Key_Enter);
   });
-  QTest::mouseClick(button(1082), Qt::LeftButton);
+  QTest::mouseClick(button(kHelp), Qt::LeftButton);
   EXPECT_TRUE(aboutTexts.contains(QStringLiteral("Kestrovia 1.0.7")));
   EXPECT_TRUE(fakes.messages.asked.isEmpty());
   EXPECT_TRUE(window.isVisible());
@@ -259,7 +265,7 @@ TEST_F(MainWindowTest, HidingTheWindowDoesNotEndIt) {
   QTimer::singleShot(20, &window, [&] {
     stillRunning = true;
     window.show();
-    button(1079)->click();
+    button(kClose)->click();
   });
   EXPECT_EQ(window.exec(), 1);
   EXPECT_TRUE(stillRunning);
@@ -280,7 +286,7 @@ TEST_F(MainWindowTest, DraggingTheSkinMovesTheWindow) {
 
 TEST_F(MainWindowTest, MinimiseButtonMinimises) {
   start();
-  QTest::mouseClick(button(1078), Qt::LeftButton);
+  QTest::mouseClick(button(kMinimise), Qt::LeftButton);
   EXPECT_TRUE(window.isMinimized());
 }
 
@@ -289,14 +295,14 @@ TEST_F(MainWindowTest, MinimiseButtonMinimises) {
 TEST_F(MainWindowTest, LoginCheckRateAndVoiceTestOpenTheirWindows) {
   start();
   session.anyCall = true;
-  QTest::mouseClick(button(1230), Qt::LeftButton);
+  QTest::mouseClick(button(kLogin), Qt::LeftButton);
   EXPECT_FALSE(log.contains(QStringLiteral("session.runAccountWindow")));
-  QTest::mouseClick(button(1191), Qt::LeftButton);
+  QTest::mouseClick(button(kCheckRate), Qt::LeftButton);
   EXPECT_EQ(log.count(QStringLiteral("session.runAccountWindow")), 1);
   session.anyCall = false;
-  QTest::mouseClick(button(1230), Qt::LeftButton);
+  QTest::mouseClick(button(kLogin), Qt::LeftButton);
   EXPECT_EQ(log.count(QStringLiteral("session.runAccountWindow")), 2);
-  QTest::mouseClick(button(1304), Qt::LeftButton);
+  QTest::mouseClick(button(kVoiceTest), Qt::LeftButton);
   EXPECT_TRUE(log.contains(QStringLiteral("session.showVoiceTest")));
 }
 
@@ -304,22 +310,22 @@ TEST_F(MainWindowTest, SignInFormTakesTabsWhileNotRegistered) {
   start();
   session.registered = false;
   window.refreshRegistration();
-  ASSERT_TRUE(control(window, 1026)->isVisible());
+  ASSERT_TRUE(control(window, kUserName)->isVisible());
   QTest::keyClick(focus(), Qt::Key_Tab);
-  EXPECT_EQ(focus(), control(window, 1026));
+  EXPECT_EQ(focus(), control(window, kUserName));
   QTest::keyClick(focus(), Qt::Key_Tab);
-  EXPECT_EQ(focus(), control(window, 1027));
+  EXPECT_EQ(focus(), control(window, kPassword));
   QTest::keyClick(focus(), Qt::Key_Backtab, Qt::ShiftModifier);
-  EXPECT_EQ(focus(), control(window, 1269));
+  EXPECT_EQ(focus(), control(window, kSavePassword));
   EXPECT_EQ(fakes.messages.shown,
             QStringList({QStringLiteral("Shif+Tab is not working on this registration page")}));
 }
 
 TEST_F(MainWindowTest, MyAccountOpensThePageThroughTheShell) {
   start();
-  QTest::mouseClick(button(1242), Qt::LeftButton);
+  QTest::mouseClick(button(kMyAccount), Qt::LeftButton);
   EXPECT_EQ(fakes.shell.opened, QStringList({QStringLiteral("http://127.0.0.1/account")}));
-  EXPECT_EQ(focus(), control(window, 1164));
+  EXPECT_EQ(focus(), control(window, kNumberEntry));
 }
 
 }  // namespace
@@ -351,20 +357,20 @@ TEST_F(MainWindowTest, VolumeSlidersShowSetAndFollowTheMixer) {
   FakeVolume speaker(true, 40000);
   FakeVolume mic(false);
   window.setVolumeControls(speaker, mic);
-  auto* speakerSlider = control<CBitmapSlider>(window, 1081);
-  auto* micSlider = control<CBitmapSlider>(window, 1080);
+  auto* speakerSlider = control<CBitmapSlider>(window, kSpeakerSlider);
+  auto* micSlider = control<CBitmapSlider>(window, kMicSlider);
   EXPECT_EQ(speakerSlider->getPos(), 40000) << "the system's volume is shown, not changed";
   EXPECT_EQ(speaker.volume, 40000);
   EXPECT_TRUE(speaker.enabled);
   EXPECT_EQ(micSlider->getPos(), 32000);
 
-  emit speakerSlider->positionMoving(1081, 1000);
+  emit speakerSlider->positionMoving(kSpeakerSlider, 1000);
   EXPECT_EQ(speaker.volume, 1000);
   ASSERT_TRUE(speaker.changed);
   speaker.changed(speaker, 20000);  // another mixer program turned it up
   EXPECT_EQ(speakerSlider->getPos(), 20000);
 
-  emit micSlider->positionMoving(1080, 5000);  // no mixer control: no effect
+  emit micSlider->positionMoving(kMicSlider, 5000);  // no mixer control: no effect
   EXPECT_EQ(mic.volume, 0);
   EXPECT_FALSE(mic.changed);
 }
@@ -381,7 +387,6 @@ class HostileText : public MainWindowTest, public ::testing::WithParamInterface<
 };
 
 TEST_P(HostileText, ShowsLiterallyEverywhere) {
-  using namespace mainwindow;
   const QString text = hostileTexts().at(GetParam());
   session.header = text;
   session.footer = text;
@@ -413,7 +418,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, HostileText, ::testing::Range<size_t>(0, hostile
 TEST_F(MainWindowTest, LineButtonsShowTheirLinesStateAtAGlance) {
   start();
   CallView& calls = window.callView();
-  QAbstractButton* line2 = button(1019);
+  QAbstractButton* line2 = button(kLine1 + 1);
   const QImage idle = line2->grab().toImage();
   std::vector<QImage> looks{idle};
   for (const LineLook look :

@@ -12,6 +12,7 @@
 #include "settings/CCodec.h"
 #include "settings/COptions.h"
 #include "settings/GeneralSettings.h"
+#include "settings/PageButtons.h"
 #include "support/FakeServices.h"
 
 namespace {
@@ -70,31 +71,31 @@ TEST_F(AccountPageWindowTest, TheTreeOffersEightAccountsAndShowsTheSlot) {
     EXPECT_EQ(tree->findItems(QStringLiteral("Account %1").arg(number), Qt::MatchExactly).size(),
               1);
   select("Account 1");
-  EXPECT_EQ(edit(1025)->text(), QStringLiteral("Account 1"));
-  EXPECT_EQ(edit(1026)->text(), QStringLiteral("1001"));
-  EXPECT_EQ(edit(1027)->echoMode(), QLineEdit::Password);
-  EXPECT_EQ(edit(1029)->text(), QStringLiteral("sip.example"));
+  EXPECT_EQ(edit(CAccountConfig::kItemEdit)->text(), QStringLiteral("Account 1"));
+  EXPECT_EQ(edit(CAccountConfig::kUserNameEdit)->text(), QStringLiteral("1001"));
+  EXPECT_EQ(edit(CAccountConfig::kPasswordEdit)->echoMode(), QLineEdit::Password);
+  EXPECT_EQ(edit(CAccountConfig::kRegistrarEdit)->text(), QStringLiteral("sip.example"));
   EXPECT_TRUE(page().defaultCheck()->isChecked());
-  EXPECT_FALSE(page().button(1051)->isEnabled());
-  edit(1026)->setText(QStringLiteral("1002"));
-  EXPECT_TRUE(page().button(1051)->isEnabled());
+  EXPECT_FALSE(page().button(PageButtons::kApplyId)->isEnabled());
+  edit(CAccountConfig::kUserNameEdit)->setText(QStringLiteral("1002"));
+  EXPECT_TRUE(page().button(PageButtons::kApplyId)->isEnabled());
   select("Account 2");
-  EXPECT_TRUE(edit(1026)->text().isEmpty());
+  EXPECT_TRUE(edit(CAccountConfig::kUserNameEdit)->text().isEmpty());
   EXPECT_FALSE(page().defaultCheck()->isChecked());
 }
 
 TEST_F(AccountPageWindowTest, OkStoresTheSlotClosesAndReportsTheNewDefault) {
   select("Account 2");
-  edit(1026)->setText(QStringLiteral("1002"));
-  edit(1027)->setText(QStringLiteral("demo1002"));
-  QTest::keyClick(edit(1027), Qt::Key_Return);  // Enter presses nothing
+  edit(CAccountConfig::kUserNameEdit)->setText(QStringLiteral("1002"));
+  edit(CAccountConfig::kPasswordEdit)->setText(QStringLiteral("demo1002"));
+  QTest::keyClick(edit(CAccountConfig::kPasswordEdit), Qt::Key_Return);  // Enter presses nothing
   EXPECT_TRUE(accounts.slot(1).isFree());
   page().OnOk();  // no registrar yet
   EXPECT_EQ(messages, QStringList{QStringLiteral("Registrar must not be blank")});
   EXPECT_TRUE(accounts.slot(1).isFree());
   EXPECT_FALSE(window.defaultAccountChanged());
 
-  edit(1029)->setText(QStringLiteral("sip.example"));
+  edit(CAccountConfig::kRegistrarEdit)->setText(QStringLiteral("sip.example"));
   page().defaultCheck()->setChecked(true);
   QSignalSpy closed(&page(), &CAccountConfig::closeRequested);
   page().OnOk();

@@ -9,6 +9,7 @@
 
 #include "settings/CCodec.h"
 #include "settings/CodecLists.h"
+#include "settings/PageButtons.h"
 
 inline void PrintTo(const QString& text, std::ostream* out) {
   *out << '"' << text.toStdString() << '"';
@@ -99,24 +100,24 @@ TEST(CodecPage, ApplySavesTheOrderAndOkHandsItToTheEngine) {
   RecordingCodecHost host;
   CCodec page(host, kSaved, nullptr);
   page.show();
-  EXPECT_FALSE(page.button(1051)->isEnabled());
+  EXPECT_FALSE(page.button(PageButtons::kApplyId)->isEnabled());
   page.disabledList()->item(0)->setSelected(true);
-  QTest::mouseClick(page.button(1038), Qt::LeftButton);  // ">"
-  EXPECT_TRUE(page.button(1051)->isEnabled());
+  QTest::mouseClick(page.button(CCodec::kEnableId), Qt::LeftButton);
+  EXPECT_TRUE(page.button(PageButtons::kApplyId)->isEnabled());
   page.enabledList()->clearSelection();
   page.enabledList()->item(2)->setSelected(true);
-  QTest::mouseClick(page.button(1042), Qt::LeftButton);  // "^"
+  QTest::mouseClick(page.button(CCodec::kRaiseId), Qt::LeftButton);
   EXPECT_TRUE(page.enabledList()->item(1)->isSelected());
-  QTest::mouseClick(page.button(1051), Qt::LeftButton);
+  QTest::mouseClick(page.button(PageButtons::kApplyId), Qt::LeftButton);
   const auto saved = codecpriorities::decode(host.saved);
   ASSERT_TRUE(saved);
   EXPECT_EQ(saved->enabled, QStringList({"PCMU/8000/1", "PCMA/8000/1", "G729/8000/1"}));
   EXPECT_TRUE(saved->disabled.isEmpty());
-  EXPECT_FALSE(page.button(1051)->isEnabled());
+  EXPECT_FALSE(page.button(PageButtons::kApplyId)->isEnabled());
   EXPECT_EQ(host.applied, 0);
 
   QSignalSpy closing(&page, &CCodec::closeRequested);
-  QTest::mouseClick(page.button(1120), Qt::LeftButton);
+  QTest::mouseClick(page.button(PageButtons::kOkId), Qt::LeftButton);
   EXPECT_EQ(host.applied, 1);
   ASSERT_EQ(closing.size(), 1);
   EXPECT_TRUE(closing.front().front().toBool());
@@ -132,10 +133,10 @@ TEST(CodecPage, EnablingG711FromAFreshInstallOffersItFirst) {
       page.disabledList()->findItems(QStringLiteral("G711 uLaw"), Qt::MatchExactly);
   ASSERT_EQ(ulaw.size(), 1);
   ulaw.front()->setSelected(true);
-  QTest::mouseClick(page.button(1038), Qt::LeftButton);  // ">"
+  QTest::mouseClick(page.button(CCodec::kEnableId), Qt::LeftButton);
   page.enabledList()->item(2)->setSelected(true);
-  for (int up = 0; up < 2; ++up) QTest::mouseClick(page.button(1042), Qt::LeftButton);  // "^"
-  QTest::mouseClick(page.button(1051), Qt::LeftButton);
+  for (int up = 0; up < 2; ++up) QTest::mouseClick(page.button(CCodec::kRaiseId), Qt::LeftButton);
+  QTest::mouseClick(page.button(PageButtons::kApplyId), Qt::LeftButton);
 
   const auto saved = codecpriorities::decode(host.saved);
   ASSERT_TRUE(saved);

@@ -11,6 +11,7 @@
 #include "settings/CCodec.h"
 #include "settings/COptions.h"
 #include "settings/GeneralSettings.h"
+#include "settings/PageButtons.h"
 #include "support/FakeServices.h"
 
 inline void PrintTo(const QString& text, std::ostream* out) {
@@ -105,7 +106,7 @@ TEST_F(GeneralSettingsTest, WindowAppliesOnApplyAndOkClosesEvenWhenTheCheckFails
   page->numberOfCalls()->setText("0");
   QPushButton* ok = nullptr;
   for (auto* button : page->findChildren<QPushButton*>())
-    if (button->property("controlId").toInt() == 1120) ok = button;
+    if (button->property("controlId").toInt() == PageButtons::kOkId) ok = button;
   ASSERT_NE(ok, nullptr);
   QTest::mouseClick(ok, Qt::LeftButton);
   EXPECT_FALSE(window.isVisible());

@@ -9,6 +9,7 @@
 
 #include "settings/CNetwork.h"
 #include "settings/NetworkSettings.h"
+#include "settings/PageButtons.h"
 
 inline void PrintTo(const QString& text, std::ostream* out) {
   *out << '"' << text.toStdString() << '"';
@@ -69,13 +70,13 @@ TEST(NetworkPage, OkClosesOnlyAfterAnApplyThatPassed) {
   QSignalSpy closing(&page, &CNetwork::closeRequested);
 
   page.stunPort()->setText("34a");
-  QTest::mouseClick(page.button(1120), Qt::LeftButton);
+  QTest::mouseClick(page.button(PageButtons::kOkId), Qt::LeftButton);
   EXPECT_EQ(shown, QStringList{"Stun Port Should be Numeric"});
   EXPECT_TRUE(saved.isEmpty());
   EXPECT_TRUE(closing.isEmpty());
 
   page.stunPort()->setText("3478");
-  QTest::mouseClick(page.button(1120), Qt::LeftButton);
+  QTest::mouseClick(page.button(PageButtons::kOkId), Qt::LeftButton);
   ASSERT_EQ(closing.size(), 1);
   EXPECT_EQ(NetworkSettings::read(saved).stunPort, 3478);
 }

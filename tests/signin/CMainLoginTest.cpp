@@ -49,7 +49,8 @@ TEST_F(CMainLoginTest, HasItsControlsWithLimitsAndMaskedPassword) {
   EXPECT_EQ(user->maxLength(), 40);
   EXPECT_EQ(password->maxLength(), 40);
   EXPECT_EQ(password->echoMode(), QLineEdit::Password);
-  EXPECT_EQ(control<QCheckBox>(window, 1269)->text(), QStringLiteral("Save Password"));
+  EXPECT_EQ(control<QCheckBox>(window, CMainLogin::kSavePasswordCheck)->text(),
+            QStringLiteral("Save Password"));
   EXPECT_FALSE(window.mask().isEmpty());
 }
 
