@@ -1,10 +1,10 @@
 #pragma once
 
-#include "mainwindow/MainWindowSession.h"
+#include "mainwindow/MainWindowBackend.h"
 
 // A session with no engine behind it: registered at once, no calls. Lets the
 // window start on its own for measurements and screenshots.
-class StandInSession : public MainWindowSession {
+class StandInSession : public MainWindowBackend {
  public:
   bool isRegistered() const override { return m_registered; }
   void setRegistered(bool registered) override { m_registered = registered; }

@@ -9,8 +9,8 @@
 
 #include "ScriptedServer.h"
 #include "SipTestSupport.h"
+#include "app/EngineConnection.h"
 #include "app/ExchangeProvisioningSource.h"
-#include "app/PhoneSession.h"
 #include "engine/EngineLibrary.h"
 #include "platform/DataFolder.h"
 #include "platform/EventWait.h"
@@ -39,7 +39,7 @@ void BM_StartEngineToRegistered(benchmark::State& state) {
   }
   NullSessionView view;
   for (auto _ : state) {
-    PhoneSession session(engine, fakes.services, source, view);
+    EngineConnection session(engine, fakes.services, source, view);
     session.adopt({SavedLogin{1, QString(), QStringLiteral("alice"), QStringLiteral("alice-pw")},
                    true, std::nullopt});
     QElapsedTimer timer;

@@ -4,10 +4,10 @@
 #include <QDialog>
 
 #include "Deployment.h"
-#include "app/DesktopMainSession.h"
 #include "app/FreedesktopNotifications.h"
 #include "app/IncomingCallAlert.h"
 #include "app/PendingCallLink.h"
+#include "app/PhoneBackend.h"
 #include "audio/AlsaMixerVolume.h"
 #include "audio/CVoiceTestDialog.h"
 #include "audio/QtVoiceTestAudio.h"
@@ -71,7 +71,7 @@ void DesktopWindows::runMainWindow(const MainWindowStart& start) {
   if (m_terminating) return;
   m_session.adopt(start);
   AlsaSoundCardProbe soundCard;
-  DesktopMainSession session(
+  PhoneBackend session(
       m_session, m_engine, m_services, m_balance, m_accounts, [this] { return runReSignIn(); },
       [this] { fetchCallRecords(); });
   CZEPSoftPhoneDlg window(m_services, session, soundCard);
@@ -116,7 +116,7 @@ void DesktopWindows::runMainWindow(const MainWindowStart& start) {
                           window.bringToFront();
                           session.callLink(link);
                         }});
-  m_mainSession = &session;
+  m_backend = &session;
   m_window = &window;
   window.exec();
   if (m_links) m_links->clearTarget();
@@ -124,7 +124,7 @@ void DesktopWindows::runMainWindow(const MainWindowStart& start) {
   delete m_voiceTest;  // before its devices go
   m_voiceTest = nullptr;
   m_window = nullptr;
-  m_mainSession = nullptr;
+  m_backend = nullptr;
   m_recentCalls = nullptr;
 }
 
@@ -132,7 +132,7 @@ void DesktopWindows::terminate() {
   if (m_terminating) return;
   m_terminating = true;
   m_session.endSession();
-  if (m_mainSession) m_mainSession->tellWithoutMessages();
+  if (m_backend) m_backend->tellWithoutMessages();
   if (m_window) m_window->endSession();
   closeModalWindows();
 }
@@ -265,24 +265,24 @@ void DesktopWindows::runAccountWindow() {
 
 void DesktopWindows::switchToDefaultAccount() {
   const std::optional<int> index = m_accounts.defaultIndex();
-  if (!m_window || !m_mainSession || !index) return;
-  if (m_mainSession->anyLineHasCall()) {
+  if (!m_window || !m_backend || !index) return;
+  if (m_backend->anyLineHasCall()) {
     showMessage(QStringLiteral("Call is in progress"));
     return;
   }
   const AccountRecord& account = m_accounts.slot(*index);
   setStatusText(QStringLiteral("Registering ") + account.userName + QStringLiteral("..."));
-  const PhoneSession::SwitchResult result = m_session.switchAccount(
+  const EngineConnection::SwitchResult result = m_session.switchAccount(
       {account.registrar, account.userName, account.password, account.proxy, account.realm});
   const QString user = m_session.data().readyUserName;
-  m_mainSession->setRegistered(!user.isEmpty());
+  m_backend->setRegistered(!user.isEmpty());
   setStatusText(user.isEmpty() ? QStringLiteral("Not registered")
                                : QStringLiteral("Ready : ") + user);
   if (!result.registered) showMessage(result.message);
 }
 
 bool DesktopWindows::runSettings(bool switchOnChange) {
-  if (!m_window || !m_mainSession) return false;
+  if (!m_window || !m_backend) return false;
   // The page starts from the main window's texts; the file's fields
   // replace them as far as it can be read.
   ApplicationSettings current;
@@ -312,10 +312,10 @@ AutostartService& DesktopWindows::autostart() { return m_services.autostart; }
 
 void DesktopWindows::adoptCallSettings(const QString& numberOfCalls,
                                        const QString& recordLocation) {
-  if (!m_window || !m_mainSession) return;
+  if (!m_window || !m_backend) return;
   m_window->setCallSettings(
       numberOfCalls, recordLocation.isEmpty() ? datafolder::workingFolder() : recordLocation);
-  m_mainSession->trimCallLog(numberOfCalls);
+  m_backend->trimCallLog(numberOfCalls);
 }
 
 bool DesktopWindows::saveSettings(const QByteArray& fileBytes) {
@@ -333,5 +333,5 @@ QStringList DesktopWindows::engineCodecs() { return m_engine.codecs(); }
 // Registration reads the file at every start; a registered engine takes the
 // new order at once.
 void DesktopWindows::applyCodecs() {
-  if (m_mainSession && m_mainSession->isRegistered()) enginesetup::applyCodecPriorities(m_engine);
+  if (m_backend && m_backend->isRegistered()) enginesetup::applyCodecPriorities(m_engine);
 }

@@ -5,8 +5,8 @@
 
 #include "account/AccountTable.h"
 #include "account/ProvisioningExchange.h"
+#include "app/EngineConnection.h"
 #include "app/ExchangeProvisioningSource.h"
-#include "app/PhoneSession.h"
 #include "app/Startup.h"
 #include "contacts/FriendList.h"
 #include "settings/CCodec.h"
@@ -19,7 +19,7 @@
 class CVoiceTestDialog;
 class CZEPSoftPhoneDlg;
 class PendingCallLink;
-class DesktopMainSession;
+class PhoneBackend;
 class EngineLibrary;
 struct Services;
 
@@ -27,7 +27,7 @@ struct Services;
 // share: it exists from the start, so engine results reach whichever window
 // is up.
 class DesktopWindows : public StartupWindows,
-                       private PhoneSessionView,
+                       private EngineConnectionView,
                        private BalanceView,
                        private ReSignInHost,
                        private GeneralSettingsHost,
@@ -50,7 +50,7 @@ class DesktopWindows : public StartupWindows,
   void fetchCallRecords();
   SignInServices signInServices();
 
-  // PhoneSessionView and BalanceView: what the session shows in the main
+  // EngineConnectionView and BalanceView: what the session shows in the main
   // window, once it exists.
   void setHeaderText(const QString& text) override;
   void setFooterText(const QString& text) override;
@@ -96,14 +96,14 @@ class DesktopWindows : public StartupWindows,
   QString m_engineLibraryPath;
   ProvisioningExchange m_exchange;
   ExchangeProvisioningSource m_provisioning;
-  PhoneSession m_session;
+  EngineConnection m_session;
   BalanceQuery m_balance;
   AccountTable m_accounts;
   CallRecords m_callRecords;
   FriendList m_friends;  // the operator's list, kept for the run
   CZEPSoftPhoneDlg* m_window = nullptr;
   std::function<void()> m_recentCalls;  // rebuilds the recent calls panel
-  DesktopMainSession* m_mainSession = nullptr;
+  PhoneBackend* m_backend = nullptr;
   bool m_terminating = false;
   CVoiceTestDialog* m_voiceTest = nullptr;  // a child of the main window
   PendingCallLink* m_links = nullptr;

@@ -28,8 +28,8 @@
 #include "controls/SkinImages.h"
 #include "mainwindow/CAboutDlg.h"
 #include "mainwindow/CallCommands.h"
+#include "mainwindow/MainWindowBackend.h"
 #include "mainwindow/MainWindowLayout.h"
-#include "mainwindow/MainWindowSession.h"
 #include "mainwindow/PopupGuard.h"
 #include "mainwindow/TrayClicks.h"
 #include "platform/DataFolder.h"
@@ -68,7 +68,7 @@ Widget* withId(Widget* widget, int controlId) {
 
 }  // namespace
 
-CZEPSoftPhoneDlg::CZEPSoftPhoneDlg(Services& services, MainWindowSession& session,
+CZEPSoftPhoneDlg::CZEPSoftPhoneDlg(Services& services, MainWindowBackend& session,
                                    SoundCardProbe& soundCard, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
       m_session(session),

@@ -20,7 +20,7 @@
 class CBitmapSlider;
 class CButtonST;
 class CZEPLabel;
-class MainWindowSession;
+class MainWindowBackend;
 class QCheckBox;
 class QEventLoop;
 class QLineEdit;
@@ -36,7 +36,7 @@ class CZEPSoftPhoneDlg : public QWidget, private MainWindowView, private CallVie
   Q_OBJECT
 
  public:
-  CZEPSoftPhoneDlg(Services& services, MainWindowSession& session, SoundCardProbe& soundCard,
+  CZEPSoftPhoneDlg(Services& services, MainWindowBackend& session, SoundCardProbe& soundCard,
                    QWidget* parent = nullptr);
   ~CZEPSoftPhoneDlg() override;
 
@@ -166,7 +166,7 @@ class CZEPSoftPhoneDlg : public QWidget, private MainWindowView, private CallVie
   CButtonST* button(int id) const;
   CZEPLabel* label(int id) const;
 
-  MainWindowSession& m_session;
+  MainWindowBackend& m_session;
   SoundCardProbe& m_soundCard;
   Popups m_popups;
   QuitSequence m_quit;

@@ -1,12 +1,12 @@
 #include "mainwindow/DialogInitialisation.h"
 
-#include "mainwindow/MainWindowSession.h"
+#include "mainwindow/MainWindowBackend.h"
 #include "mainwindow/MainWindowView.h"
 #include "mainwindow/Popups.h"
 #include "mainwindow/SoundCardProbe.h"
 #include "platform/DataFolder.h"
 
-DialogInitialisation::DialogInitialisation(MainWindowView& view, MainWindowSession& session,
+DialogInitialisation::DialogInitialisation(MainWindowView& view, MainWindowBackend& session,
                                            Popups& popups, SoundCardProbe& soundCard)
     : m_view(view), m_session(session), m_popups(popups), m_soundCard(soundCard) {}
 

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-class MainWindowSession;
+class MainWindowBackend;
 class MainWindowView;
 class Popups;
 class SoundCardProbe;
@@ -18,7 +18,7 @@ struct MainWindowSettings {
 // fonts, bitmaps and tooltips before this runs.
 class DialogInitialisation {
  public:
-  DialogInitialisation(MainWindowView& view, MainWindowSession& session, Popups& popups,
+  DialogInitialisation(MainWindowView& view, MainWindowBackend& session, Popups& popups,
                        SoundCardProbe& soundCard);
 
   // False when the window must close at once (the engine start-up failed
@@ -27,7 +27,7 @@ class DialogInitialisation {
 
  private:
   MainWindowView& m_view;
-  MainWindowSession& m_session;
+  MainWindowBackend& m_session;
   Popups& m_popups;
   SoundCardProbe& m_soundCard;
 };

@@ -2,7 +2,7 @@
 
 #include <Qt>
 
-#include "mainwindow/MainWindowSession.h"
+#include "mainwindow/MainWindowBackend.h"
 #include "mainwindow/MainWindowView.h"
 #include "mainwindow/Popups.h"
 #include "mainwindow/QuitSequence.h"
@@ -28,7 +28,7 @@ bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
 }  // namespace
 
-KeyboardFilter::KeyboardFilter(MainWindowView& view, MainWindowSession& session, Popups& popups,
+KeyboardFilter::KeyboardFilter(MainWindowView& view, MainWindowBackend& session, Popups& popups,
                                QuitSequence& quit)
     : m_view(view), m_session(session), m_popups(popups), m_quit(quit) {}
 

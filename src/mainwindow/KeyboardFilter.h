@@ -3,7 +3,7 @@
 #include <QChar>
 #include <QString>
 
-class MainWindowSession;
+class MainWindowBackend;
 class MainWindowView;
 class Popups;
 class QuitSequence;
@@ -20,7 +20,7 @@ struct KeyPress {
 // which call control handles.
 class KeyboardFilter {
  public:
-  KeyboardFilter(MainWindowView& view, MainWindowSession& session, Popups& popups,
+  KeyboardFilter(MainWindowView& view, MainWindowBackend& session, Popups& popups,
                  QuitSequence& quit);
 
   // True when the key was handled here and must not reach the focused control.
@@ -35,7 +35,7 @@ class KeyboardFilter {
   bool enterHeld(const KeyPress& key);
 
   MainWindowView& m_view;
-  MainWindowSession& m_session;
+  MainWindowBackend& m_session;
   Popups& m_popups;
   QuitSequence& m_quit;
   // Enter went down and has not come up yet: a held Enter (or one whose

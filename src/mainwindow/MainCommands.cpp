@@ -1,13 +1,13 @@
 #include "mainwindow/MainCommands.h"
 
-#include "mainwindow/MainWindowSession.h"
+#include "mainwindow/MainWindowBackend.h"
 #include "mainwindow/MainWindowView.h"
 #include "mainwindow/Popups.h"
 #include "mainwindow/QuitSequence.h"
 #include "platform/Services.h"
 #include "platform/ShellAddress.h"
 
-MainCommands::MainCommands(MainWindowView& view, MainWindowSession& session, ShellService& shell,
+MainCommands::MainCommands(MainWindowView& view, MainWindowBackend& session, ShellService& shell,
                            Popups& popups, QuitSequence& quit)
     : m_view(view), m_session(session), m_shell(shell), m_popups(popups), m_quit(quit) {}
 

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-class MainWindowSession;
+class MainWindowBackend;
 class MainWindowView;
 class Popups;
 class QuitSequence;
@@ -17,7 +17,7 @@ inline const QString kNotAnEmailAddressText =
 // The main window's commands that are not call control.
 class MainCommands {
  public:
-  MainCommands(MainWindowView& view, MainWindowSession& session, ShellService& shell,
+  MainCommands(MainWindowView& view, MainWindowBackend& session, ShellService& shell,
                Popups& popups, QuitSequence& quit);
 
   void help();       // kHelp
@@ -33,7 +33,7 @@ class MainCommands {
   bool busyWhileRegistered() const;
 
   MainWindowView& m_view;
-  MainWindowSession& m_session;
+  MainWindowBackend& m_session;
   ShellService& m_shell;
   Popups& m_popups;
   QuitSequence& m_quit;

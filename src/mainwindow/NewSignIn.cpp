@@ -1,10 +1,10 @@
 #include "mainwindow/NewSignIn.h"
 
-#include "mainwindow/MainWindowSession.h"
+#include "mainwindow/MainWindowBackend.h"
 #include "mainwindow/MainWindowView.h"
 #include "mainwindow/Popups.h"
 
-NewSignIn::NewSignIn(MainWindowView& view, MainWindowSession& session, Popups& popups)
+NewSignIn::NewSignIn(MainWindowView& view, MainWindowBackend& session, Popups& popups)
     : m_view(view), m_session(session), m_popups(popups) {}
 
 void NewSignIn::run() {

@@ -1,6 +1,6 @@
 #pragma once
 
-class MainWindowSession;
+class MainWindowBackend;
 class MainWindowView;
 class Popups;
 
@@ -9,11 +9,11 @@ class NewSignIn {
  public:
   static constexpr int kEngineWaitMs = 3000;
 
-  NewSignIn(MainWindowView& view, MainWindowSession& session, Popups& popups);
+  NewSignIn(MainWindowView& view, MainWindowBackend& session, Popups& popups);
   void run();
 
  private:
   MainWindowView& m_view;
-  MainWindowSession& m_session;
+  MainWindowBackend& m_session;
   Popups& m_popups;
 };

@@ -1,10 +1,10 @@
 #include "mainwindow/QuitSequence.h"
 
-#include "mainwindow/MainWindowSession.h"
+#include "mainwindow/MainWindowBackend.h"
 #include "mainwindow/MainWindowView.h"
 #include "mainwindow/Popups.h"
 
-QuitSequence::QuitSequence(MainWindowView& view, MainWindowSession& session, Popups& popups)
+QuitSequence::QuitSequence(MainWindowView& view, MainWindowBackend& session, Popups& popups)
     : m_view(view), m_session(session), m_popups(popups) {}
 
 void QuitSequence::run() {

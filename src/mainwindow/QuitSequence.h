@@ -1,6 +1,6 @@
 #pragma once
 
-class MainWindowSession;
+class MainWindowBackend;
 class MainWindowView;
 class Popups;
 
@@ -8,7 +8,7 @@ class Popups;
 // Escape or F4 on the sign-in form.
 class QuitSequence {
  public:
-  QuitSequence(MainWindowView& view, MainWindowSession& session, Popups& popups);
+  QuitSequence(MainWindowView& view, MainWindowBackend& session, Popups& popups);
 
   // Refused during a call; otherwise asks, shuts the engine down when
   // registered and closes.
@@ -24,6 +24,6 @@ class QuitSequence {
 
  private:
   MainWindowView& m_view;
-  MainWindowSession& m_session;
+  MainWindowBackend& m_session;
   Popups& m_popups;
 };

@@ -8,9 +8,9 @@
 
 #include "FakeEngineTest.h"
 #include "account/AccountTable.h"
-#include "app/DesktopMainSession.h"
+#include "app/EngineConnection.h"
 #include "app/PendingCallLink.h"
-#include "app/PhoneSession.h"
+#include "app/PhoneBackend.h"
 #include "mainwindow/CZEPSoftPhoneDlg.h"
 #include "mainwindow/SoundCardProbe.h"
 #include "support/FakeServices.h"
@@ -56,13 +56,13 @@ class CallLinkWindow : public FakeEngineTest {
   FakeServices fakes;
   ScriptedProvisioning provisioning;
   NullSessionView phoneView;
-  PhoneSession phone{engine, fakes.services, provisioning, phoneView};
+  EngineConnection phone{engine, fakes.services, provisioning, phoneView};
   NullBalanceView balanceView;
   BalanceQuery balance{QStringLiteral("http://127.0.0.1:1"), QStringLiteral("balancer"),
                        fakes.network, balanceView};
   AccountTable accounts;
-  DesktopMainSession session{phone, engine, fakes.services, balance, accounts, [] { return false; },
-                             [] {}};
+  PhoneBackend session{phone, engine, fakes.services, balance, accounts, [] { return false; },
+                       [] {}};
   PresentSoundCard soundCard;
   CZEPSoftPhoneDlg window{fakes.services, session, soundCard};
   PendingCallLink links;

@@ -13,8 +13,8 @@
 
 #include "FakeEngineTest.h"
 #include "account/AccountTable.h"
-#include "app/DesktopMainSession.h"
-#include "app/PhoneSession.h"
+#include "app/EngineConnection.h"
+#include "app/PhoneBackend.h"
 #include "calls/CallControl.h"
 #include "contacts/CContact.h"
 #include "contacts/CContactProperties.h"
@@ -79,7 +79,7 @@ class MainWindowStart : public FakeEngineTest {
   FakeServices fakes;
   ScriptedProvisioning provisioning;
   WindowClosingView phoneView;
-  PhoneSession phone{engine, fakes.services, provisioning, phoneView};
+  EngineConnection phone{engine, fakes.services, provisioning, phoneView};
   RecordingBalance balanceView;
   // Nothing listens on port 1: the balance query fails at once.
   BalanceQuery balance{QStringLiteral("http://127.0.0.1:1"), QStringLiteral("balancer"),
@@ -90,7 +90,7 @@ class MainWindowStart : public FakeEngineTest {
   bool reSignInSucceeds = false;
   int reSignInRuns = 0;
   int callRecordFetches = 0;
-  DesktopMainSession session{
+  PhoneBackend session{
       phone,
       engine,
       fakes.services,

@@ -113,7 +113,7 @@ class IncomingCallNotice : public CallControlTest {
   }
 
   // The call is offered as the engine offers it, and the alert hears of it
-  // after call control, as PhoneSession tells it.
+  // after call control, as EngineConnection tells it.
   void ring(int callId, const char* uri) {
     state(callId, 2);
     alert->callState(callId, 2);

@@ -3,13 +3,13 @@
 #include <QStringList>
 #include <functional>
 
-#include "mainwindow/MainWindowSession.h"
+#include "mainwindow/MainWindowBackend.h"
 #include "mainwindow/MainWindowView.h"
 
 // Recording fakes of the session and the window. Both write into one shared
 // log, so a test can check the order in which the logic acts.
 
-class FakeSession : public MainWindowSession {
+class FakeSession : public MainWindowBackend {
  public:
   explicit FakeSession(QStringList& log) : m_log(log) {}
 

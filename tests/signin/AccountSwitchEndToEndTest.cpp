@@ -8,8 +8,8 @@
 #include "ScriptedServer.h"
 #include "SipTestSupport.h"
 #include "account/ProvisioningExchange.h"
+#include "app/EngineConnection.h"
 #include "app/ExchangeProvisioningSource.h"
-#include "app/PhoneSession.h"
 #include "engine/EngineLibrary.h"
 #include "platform/DataFolder.h"
 #include "signin/CMainLogin.h"
@@ -79,12 +79,12 @@ class AccountSwitchEndToEnd : public ::testing::Test {
                                 fakes.messages};
   ExchangeProvisioningSource source{exchange};
   NullSessionView sessionView;
-  PhoneSession session{engine, fakes.services, source, sessionView};
+  EngineConnection session{engine, fakes.services, source, sessionView};
 };
 
 TEST_F(AccountSwitchEndToEnd, TheCallLeavesFromTheNewAccount) {
   EXPECT_NE(callCarol().find("sip:alice@"), std::string::npos);
-  const PhoneSession::SwitchResult result = session.switchAccount(account("bob", "bob-pw"));
+  const EngineConnection::SwitchResult result = session.switchAccount(account("bob", "bob-pw"));
   ASSERT_TRUE(result.registered) << result.message.toStdString();
   EXPECT_EQ(session.data().readyUserName, QStringLiteral("bob"));
   const std::string incoming = callCarol();
@@ -92,7 +92,7 @@ TEST_F(AccountSwitchEndToEnd, TheCallLeavesFromTheNewAccount) {
 }
 
 TEST_F(AccountSwitchEndToEnd, AWrongPasswordKeepsTheProgramAndAliceRegistered) {
-  const PhoneSession::SwitchResult result = session.switchAccount(account("bob", "not-bobs"));
+  const EngineConnection::SwitchResult result = session.switchAccount(account("bob", "not-bobs"));
   EXPECT_FALSE(result.registered);
   EXPECT_EQ(result.message,
             QStringLiteral("Wrong Username/Password\nbob is not registered; alice is registered "

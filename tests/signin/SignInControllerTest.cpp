@@ -3,7 +3,7 @@
 #include <QTimer>
 
 #include "FakeEngineTest.h"
-#include "app/PhoneSession.h"
+#include "app/EngineConnection.h"
 #include "engine/EngineLibrary.h"
 #include "platform/DataFolder.h"
 #include "signin/SignInController.h"
@@ -56,7 +56,7 @@ class SignInControllerTest : public FakeEngineTest {
   FakeServices fakes;
   ScriptedProvisioning provisioning;
   NullSessionView sessionView;
-  PhoneSession session{engine, fakes.services, provisioning, sessionView};
+  EngineConnection session{engine, fakes.services, provisioning, sessionView};
   FakeSignInView view;
   SignInController controller{{engine, session.registrationState(), provisioning, fakes.network,
                                fakes.messages, QString::fromUtf8(FakeEngineControl::libraryPath())},

@@ -8,8 +8,8 @@
 #include "ScriptedServer.h"
 #include "SipTestSupport.h"
 #include "account/ProvisioningExchange.h"
+#include "app/EngineConnection.h"
 #include "app/ExchangeProvisioningSource.h"
-#include "app/PhoneSession.h"
 #include "engine/EngineLibrary.h"
 #include "platform/DataFolder.h"
 #include "signin/CMainLogin.h"
@@ -57,7 +57,7 @@ class SignInEndToEnd : public ::testing::Test {
                                 fakes.messages};
   ExchangeProvisioningSource source{exchange};
   NullSessionView sessionView;
-  PhoneSession session{engine, fakes.services, source, sessionView};
+  EngineConnection session{engine, fakes.services, source, sessionView};
   CMainLogin window{{engine, session.registrationState(), source, fakes.network, fakes.messages,
                      QString::fromUtf8(KESTROVIA_LIBRARY_FILE)},
                     nullptr};

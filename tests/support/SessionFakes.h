@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <optional>
 
-#include "app/PhoneSession.h"
+#include "app/EngineConnection.h"
 #include "engine/EngineStarter.h"
 #include "support/ProvisioningReplies.h"
 #include "web/Request.h"
@@ -21,7 +21,7 @@ class ScriptedProvisioning : public ProvisioningSource {
 };
 
 // A main window that shows nothing.
-class NullSessionView : public PhoneSessionView {
+class NullSessionView : public EngineConnectionView {
  public:
   void setHeaderText(const QString&) override {}
   void setFooterText(const QString&) override {}

@@ -10,7 +10,7 @@
 #include "contacts/ContactsPanel.h"
 #include "history/CallLogStore.h"
 #include "history/RecentCalls.h"
-#include "mainwindow/MainWindowSession.h"
+#include "mainwindow/MainWindowBackend.h"
 #include "platform/DataFolder.h"
 #include "platform/SaveDelay.h"
 
@@ -19,22 +19,22 @@ class BalanceQuery;
 class CallControl;
 class CallView;
 class EngineLibrary;
-class PhoneSession;
+class EngineConnection;
 struct Services;
 
-// The main window's session over the phone session, call control, the
+// What the main window asks of the program, over the engine connection, call control, the
 // engine binding, the balance query and the account table. UI thread only.
-class DesktopMainSession : public MainWindowSession, private CallEndHooks, private ContactsHost {
+class PhoneBackend : public MainWindowBackend, private CallEndHooks, private ContactsHost {
  public:
   // Runs the sign-in window in re-sign-in mode; true when it signed in.
   using ReSignInRunner = std::function<bool()>;
   // Fetches the operator's call records of the signed-in subscriber.
   using CallRecordsFetch = std::function<void()>;
 
-  DesktopMainSession(PhoneSession& phone, EngineLibrary& engine, Services& services,
-                     BalanceQuery& balance, AccountTable& accounts, ReSignInRunner runReSignIn,
-                     CallRecordsFetch fetchCallRecords);
-  ~DesktopMainSession() override;
+  PhoneBackend(EngineConnection& phone, EngineLibrary& engine, Services& services,
+               BalanceQuery& balance, AccountTable& accounts, ReSignInRunner runReSignIn,
+               CallRecordsFetch fetchCallRecords);
+  ~PhoneBackend() override;
 
   // Call control, over the main window's view of it. Until then no call
   // command does anything.
@@ -118,7 +118,7 @@ class DesktopMainSession : public MainWindowSession, private CallEndHooks, priva
   void contactsChanged() override;
   void tell(const QString& text);
 
-  PhoneSession& m_phone;
+  EngineConnection& m_phone;
   EngineLibrary& m_engine;
   Services& m_services;
   BalanceQuery& m_balance;

@@ -17,7 +17,7 @@ class SignInController;
 struct Services;
 
 // What the session changes in the main window.
-class PhoneSessionView : public EngineStartView {
+class EngineConnectionView : public EngineStartView {
  public:
   // A fatal registration result: the main window closes and the program ends.
   virtual void closeMainWindow() = 0;
@@ -27,10 +27,11 @@ class PhoneSessionView : public EngineStartView {
   virtual void showOnline() = 0;
 };
 
-// The main window's side of the engine: its start-up and the saved sign-in
-// confirmation, the registration results; call events go on to call control. Engine events
-// reach it on the UI thread through an EngineEventQueue. UI thread only.
-class PhoneSession : public EngineEventHandler {
+// The program's connection to the engine for the signed-in account: the
+// engine start-up, the saved sign-in confirmation, account switches and what
+// each registration result does; call events go on to call control. Engine
+// events reach it on the UI thread through an EngineEventQueue. UI thread only.
+class EngineConnection : public EngineEventHandler {
  public:
   static constexpr int kSavedSignInConfirmationMs = 2000;
   // How long an account switch waits for the registrar's answer.
@@ -41,8 +42,8 @@ class PhoneSession : public EngineEventHandler {
     QString message;          // why not, and which account is registered now
   };
 
-  PhoneSession(EngineLibrary& engine, Services& services, ProvisioningSource& provisioning,
-               PhoneSessionView& view);
+  EngineConnection(EngineLibrary& engine, Services& services, ProvisioningSource& provisioning,
+                   EngineConnectionView& view);
 
   // The values start-up hands over.
   void adopt(const MainWindowStart& start);
@@ -93,7 +94,7 @@ class PhoneSession : public EngineEventHandler {
 
   EngineLibrary& m_engine;
   Services& m_services;
-  PhoneSessionView& m_view;
+  EngineConnectionView& m_view;
   RegistrationState m_state;
   SessionData m_data;
   EngineStarter m_starter;

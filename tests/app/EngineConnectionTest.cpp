@@ -5,7 +5,7 @@
 
 #include "FakeEngineTest.h"
 #include "account/SavedLogin.h"
-#include "app/PhoneSession.h"
+#include "app/EngineConnection.h"
 #include "engine/EngineLibrary.h"
 #include "platform/DataFolder.h"
 #include "platform/EventWait.h"
@@ -15,7 +15,7 @@
 
 namespace {
 
-class RecordingView : public PhoneSessionView {
+class RecordingView : public EngineConnectionView {
  public:
   void setHeaderText(const QString&) override {}
   void setFooterText(const QString&) override {}
@@ -28,7 +28,7 @@ class RecordingView : public PhoneSessionView {
   int closes = 0;
 };
 
-class PhoneSessionTest : public FakeEngineTest {
+class EngineConnectionTest : public FakeEngineTest {
  protected:
   void startFromSavedLogin() {
     savedlogin::write(accountFile(), saved);
@@ -44,11 +44,11 @@ class PhoneSessionTest : public FakeEngineTest {
   FakeServices fakes;
   ScriptedProvisioning provisioning;
   RecordingView view;
-  PhoneSession session{engine, fakes.services, provisioning, view};
+  EngineConnection session{engine, fakes.services, provisioning, view};
   const SavedLogin saved{1, QStringLiteral("res"), QStringLiteral("bob"), QStringLiteral("pw")};
 };
 
-TEST_F(PhoneSessionTest, SavedSignInConfirmedByA200KeepsTheAccountFile) {
+TEST_F(EngineConnectionTest, SavedSignInConfirmedByA200KeepsTheAccountFile) {
   startFromSavedLogin();
   fireDuringWait(200);
   EXPECT_TRUE(session.startEngine());
@@ -57,7 +57,7 @@ TEST_F(PhoneSessionTest, SavedSignInConfirmedByA200KeepsTheAccountFile) {
   EXPECT_EQ(view.callRecordRefreshes, 1);
 }
 
-TEST_F(PhoneSessionTest, SavedSignInWithoutAnswerClearsOnlyTheFlag) {
+TEST_F(EngineConnectionTest, SavedSignInWithoutAnswerClearsOnlyTheFlag) {
   startFromSavedLogin();
   EXPECT_FALSE(session.startEngine());
   SavedLogin expected = saved;
@@ -70,11 +70,11 @@ TEST_F(PhoneSessionTest, SavedSignInWithoutAnswerClearsOnlyTheFlag) {
 
 // 401 and 404 end no program by themselves: the wait ends, the user reads
 // why, and the next start shows the sign-in window.
-TEST_F(PhoneSessionTest, SavedSignInRefusedWithoutEndingSaysWhyBeforeTheProgramEnds) {
+TEST_F(EngineConnectionTest, SavedSignInRefusedWithoutEndingSaysWhyBeforeTheProgramEnds) {
   for (auto [status, why] :
        {std::pair{401, "Wrong Username/Password"}, std::pair{404, "User Not Found"}}) {
     FakeServices messages;
-    PhoneSession refused{engine, messages.services, provisioning, view};
+    EngineConnection refused{engine, messages.services, provisioning, view};
     savedlogin::write(accountFile(), saved);
     refused.adopt({saved, true, std::nullopt});
     refused.registrationState().mainWindowInitialised = true;
@@ -86,7 +86,7 @@ TEST_F(PhoneSessionTest, SavedSignInRefusedWithoutEndingSaysWhyBeforeTheProgramE
   }
 }
 
-TEST_F(PhoneSessionTest, SavedSignInRefusedEndsTheProgramWithTheMessage) {
+TEST_F(EngineConnectionTest, SavedSignInRefusedEndsTheProgramWithTheMessage) {
   startFromSavedLogin();
   session.registrationState().mainWindowInitialised = true;
   fireDuringWait(403);
@@ -99,7 +99,7 @@ TEST_F(PhoneSessionTest, SavedSignInRefusedEndsTheProgramWithTheMessage) {
   EXPECT_EQ(savedlogin::read(accountFile()).password, QStringLiteral("pw"));
 }
 
-TEST_F(PhoneSessionTest, SignInHandOffStartsWithoutWaiting) {
+TEST_F(EngineConnectionTest, SignInHandOffStartsWithoutWaiting) {
   SessionData handoff;
   handoff.login = {0, QString(), QStringLiteral("carol"), QStringLiteral("x")};
   handoff.provisioningReply = provisioningReply();
@@ -113,7 +113,7 @@ TEST_F(PhoneSessionTest, SignInHandOffStartsWithoutWaiting) {
 
 // Results arrive on the engine thread and are applied on this one, in order
 // and not before the UI thread runs them.
-TEST_F(PhoneSessionTest, EngineEventsReachTheUiThreadInOrder) {
+TEST_F(EngineConnectionTest, EngineEventsReachTheUiThreadInOrder) {
   session.StartEngine();
   ASSERT_TRUE(fake.fireIncoming(41, "sip:5551234@sip.example"));
   ASSERT_TRUE(fake.fireIncoming(42, "sip:777@sip.example"));
@@ -124,7 +124,7 @@ TEST_F(PhoneSessionTest, EngineEventsReachTheUiThreadInOrder) {
 
 // A refresh that times out mid-session: the window says so and stays open;
 // the next 200 puts the status line back.
-TEST_F(PhoneSessionTest, ARefreshTimeOutShowsOfflineUntilTheNext200) {
+TEST_F(EngineConnectionTest, ARefreshTimeOutShowsOfflineUntilTheNext200) {
   startFromSavedLogin();
   session.registrationState().mainWindowInitialised = true;
   fireDuringWait(200);
@@ -142,7 +142,7 @@ TEST_F(PhoneSessionTest, ARefreshTimeOutShowsOfflineUntilTheNext200) {
 }
 
 // The first registration of a sign-in that times out still ends the program.
-TEST_F(PhoneSessionTest, AFirstRegistrationTimeOutStillEndsTheProgram) {
+TEST_F(EngineConnectionTest, AFirstRegistrationTimeOutStillEndsTheProgram) {
   startFromSavedLogin();
   session.registrationState().mainWindowInitialised = true;
   fireDuringWait(408);
@@ -153,10 +153,10 @@ TEST_F(PhoneSessionTest, AFirstRegistrationTimeOutStillEndsTheProgram) {
   EXPECT_TRUE(view.statusTexts.isEmpty());
 }
 
-class AccountSwitchTest : public PhoneSessionTest {
+class AccountSwitchTest : public EngineConnectionTest {
  protected:
   void SetUp() override {
-    PhoneSessionTest::SetUp();
+    EngineConnectionTest::SetUp();
     session.adopt({saved, false, std::nullopt});
     session.StartEngine();  // registered as bob at sip.example (account 7)
     session.registrationState().mainWindowInitialised = true;
@@ -183,7 +183,7 @@ class AccountSwitchTest : public PhoneSessionTest {
 
 TEST_F(AccountSwitchTest, RegistersTheSlotAfterAFullRestartAndCallsGoToItsRegistrar) {
   answer({{200, 50}});
-  const PhoneSession::SwitchResult result = session.switchAccount(carol);
+  const EngineConnection::SwitchResult result = session.switchAccount(carol);
   EXPECT_TRUE(result.registered);
   EXPECT_TRUE(result.message.isEmpty());
   EXPECT_EQ(registrations(),
@@ -219,7 +219,7 @@ TEST_F(AccountSwitchTest, ARefusalKeepsTheWindowAndRegistersThePreviousAccountAg
       answer({{c.status, 50}, {c.previousAnswer, 300}});
     else
       answer({{c.status, 50}});
-    const PhoneSession::SwitchResult result = session.switchAccount(carol);
+    const EngineConnection::SwitchResult result = session.switchAccount(carol);
     EXPECT_FALSE(result.registered);
     EXPECT_EQ(result.message, QString::fromUtf8(c.message));
     EXPECT_EQ(view.closes, 0);

@@ -1,4 +1,4 @@
-#include "app/PhoneSession.h"
+#include "app/EngineConnection.h"
 
 #include "account/SavedLogin.h"
 #include "app/CallObserver.h"
@@ -11,34 +11,34 @@
 #include "platform/UiThread.h"
 #include "signin/SignInController.h"
 
-PhoneSession::PhoneSession(EngineLibrary& engine, Services& services,
-                           ProvisioningSource& provisioning, PhoneSessionView& view)
+EngineConnection::EngineConnection(EngineLibrary& engine, Services& services,
+                                   ProvisioningSource& provisioning, EngineConnectionView& view)
     : m_engine(engine),
       m_services(services),
       m_view(view),
       m_starter(engine, m_state, provisioning, view),
       m_events(*this) {}
 
-void PhoneSession::adopt(const MainWindowStart& start) {
+void EngineConnection::adopt(const MainWindowStart& start) {
   m_data.login = start.savedLogin;
   m_state.startedFromSavedLogin = start.startedFromSavedLogin;
   if (start.signIn) m_data = *start.signIn;
 }
 
-void PhoneSession::resetCallDisplay() {
+void EngineConnection::resetCallDisplay() {
   if (m_calls) m_calls->resetCallDisplay();
   m_data.readyUserName.clear();
 }
 
-void PhoneSession::StartEngine() { m_starter.StartEngine(m_data); }
+void EngineConnection::StartEngine() { m_starter.StartEngine(m_data); }
 
-bool PhoneSession::startEngine() {
+bool EngineConnection::startEngine() {
   StartEngine();
   if (!m_state.startedFromSavedLogin) return true;
   return confirmSavedSignIn();
 }
 
-bool PhoneSession::confirmSavedSignIn() {
+bool EngineConnection::confirmSavedSignIn() {
   // Returns as soon as the 200 arrives; a refusal ends the wait too, as it
   // closes the window.
   eventwait::waitFor(kSavedSignInConfirmationMs, [this] {
@@ -66,12 +66,12 @@ bool answersRegistration(int sipStatus) {
 }
 }  // namespace
 
-AccountTarget PhoneSession::currentTarget() const {
+AccountTarget EngineConnection::currentTarget() const {
   if (m_switchedTo) return *m_switchedTo;
   return {m_data.provisioning.registrar, m_data.login.userName, m_data.login.password, {}, {}};
 }
 
-int PhoneSession::registerAndWait(const AccountTarget& target) {
+int EngineConnection::registerAndWait(const AccountTarget& target) {
   m_switchPending = true;
   m_switchStatus = 0;
   const int accountId = accountswitch::restartWith(m_engine, m_data.provisioning, target);
@@ -82,14 +82,14 @@ int PhoneSession::registerAndWait(const AccountTarget& target) {
 }
 
 // Calls go to the registrar the account belongs to, under its id.
-void PhoneSession::adoptTarget(const AccountTarget& target, int accountId) {
+void EngineConnection::adoptTarget(const AccountTarget& target, int accountId) {
   m_switchedTo = target;
   m_data.accountId = accountId;
   m_data.provisioning.registrar = target.registrar;
   m_data.readyUserName = target.userName;
 }
 
-PhoneSession::SwitchResult PhoneSession::switchAccount(const AccountTarget& target) {
+EngineConnection::SwitchResult EngineConnection::switchAccount(const AccountTarget& target) {
   const AccountTarget previous = currentTarget();
   const int status = registerAndWait(target);
   if (status == 200) return {true, {}};
@@ -101,17 +101,17 @@ PhoneSession::SwitchResult PhoneSession::switchAccount(const AccountTarget& targ
   return {false, why + QStringLiteral("\nNo account is registered now.")};
 }
 
-void PhoneSession::endSession() {
+void EngineConnection::endSession() {
   m_ending = true;
   eventwait::wake();
 }
 
-void PhoneSession::onRegistrationState(int sipStatus) {
+void EngineConnection::onRegistrationState(int sipStatus) {
   assertUiThread();
   applyRegistration(decideRegistration(m_state, sipStatus));
 }
 
-void PhoneSession::applyRegistration(const RegistrationOutcome& outcome) {
+void EngineConnection::applyRegistration(const RegistrationOutcome& outcome) {
   if (outcome.backOnline) m_view.showOnline();
   // While a switch waits, its answer is the switch's business: a refusal
   // must not end the program.
@@ -147,23 +147,23 @@ void PhoneSession::applyRegistration(const RegistrationOutcome& outcome) {
   }
 }
 
-void PhoneSession::onCallState(int callId, int callState) {
+void EngineConnection::onCallState(int callId, int callState) {
   assertUiThread();
   if (m_calls) m_calls->OnCallState(callId, callState);
   if (m_callObserver) m_callObserver->callState(callId, callState);
 }
 
-void PhoneSession::onCallEndReason(int callId, int sipStatus, const QByteArray& reasonPhrase) {
+void EngineConnection::onCallEndReason(int callId, int sipStatus, const QByteArray& reasonPhrase) {
   assertUiThread();
   if (m_calls) m_calls->OnCallEndReason(callId, sipStatus, reasonPhrase);
 }
 
-void PhoneSession::onTransferState(int callId, int transferState) {
+void EngineConnection::onTransferState(int callId, int transferState) {
   assertUiThread();
   if (m_calls) m_calls->OnTransferState(callId, transferState);
 }
 
-void PhoneSession::onCallIncoming(int callId, const QByteArray& remoteUri) {
+void EngineConnection::onCallIncoming(int callId, const QByteArray& remoteUri) {
   assertUiThread();
   m_lastIncomingUri = text::fromAnsi(remoteUri);
   if (m_calls) m_calls->OnCallIncoming(callId, remoteUri);

@@ -9,9 +9,9 @@
 // the main window reaches. The window and its logic call it from the UI
 // thread only; an implementation carries engine results over to that thread
 // before they show here.
-class MainWindowSession {
+class MainWindowBackend {
  public:
-  virtual ~MainWindowSession() = default;
+  virtual ~MainWindowBackend() = default;
 
   // Registration.
   virtual bool isRegistered() const = 0;
