@@ -100,6 +100,7 @@ class Engine {
   void finishRecording(Call& call);
   void joinConference(Call& requested);
   void addToConference(Call& call);
+  static bool heldHere(const Call& call);
   void reportState(Call& call, int state);
   void reportEndReason(Call& call);
   void reportTransfer(Call& call, int transferState);

@@ -238,12 +238,18 @@ void Engine::onCallRequest(const Message& m) {
 }
 
 // One request joins the call and every other connected call: the program
-// asks once for all of its connected lines.
+// asks once for all of its connected lines, after retrieving them. A call
+// still held here is one the user keeps out of the conference.
 void Engine::joinConference(Call& requested) {
   addToConference(requested);
   for (auto& [id, other] : m_calls)
-    if (&other != &requested && other.reportedConnected && !other.reportedEnd)
+    if (&other != &requested && other.reportedConnected && !other.reportedEnd && !heldHere(other))
       addToConference(other);
+}
+
+bool Engine::heldHere(const Call& call) {
+  const LinphoneCallState state = linphone_call_get_state(call.call);
+  return state == LinphoneCallStatePaused || state == LinphoneCallStatePausing;
 }
 
 void Engine::addToConference(Call& call) {

@@ -307,39 +307,69 @@ TEST_F(Calls, ThreePartyConference) {
 // held lines off hold: the engine joins every connected call. Bob then hears
 // erin's 1000 Hz tone through the conference; without it he would hear only
 // alice's 440 Hz tone.
-TEST_F(Calls, OneConferenceRequestMixesEveryConnectedCall) {
-  const std::string tone = s_home + "/1000hz.wav";
-  wavfiles::writeMono(tone, wavfiles::sine(1000, 20));
-  Peer erin(*s_server, "erin", {"--play", tone});
-  ASSERT_TRUE(erin.registered(8s));
-  const int bobFrom = s_bob->events().size();
-  const int toBob = connect("bob");
-  const int bobCall = callIdOf(s_bob->events(), "incoming ", "", bobFrom);
-  engine.dll_holdCall(toBob);
-  ASSERT_GE(events.waitFor("hold " + std::to_string(toBob), 5s, m_from), 0);
-  const int toErin = connect("erin");
-
-  engine.dll_retrieveCall(toBob);
-  engine.dll_retrieveCall(toErin);
-  engine.dll_callConference(toErin);
-  // The calls join once their retrieves are through: on a loaded machine
-  // that can take a while, so bob listens in turns of two seconds.
-  const std::string heard = s_home + "/bob-in-conference.wav";
-  double erinHeard = 0;
-  for (int turn = 0; turn < 4 && erinHeard <= 1000; ++turn) {
-    std::this_thread::sleep_for(turn == 0 ? 1500ms : 0ms);
-    s_bob->command("record " + std::to_string(bobCall) + " " + heard);
-    std::this_thread::sleep_for(2s);
-    s_bob->command("stoprecord");
-    std::this_thread::sleep_for(300ms);
-    erinHeard = wavfiles::amplitudeAt(heard, 1000);
+// Erin plays a 1000 Hz tone; alice is in a call with bob that she holds, and
+// in a call with erin.
+class Conference : public Calls {
+ protected:
+  void SetUp() override {
+    Calls::SetUp();
+    const std::string tone = s_home + "/1000hz.wav";
+    wavfiles::writeMono(tone, wavfiles::sine(1000, 20));
+    m_erin = std::make_unique<Peer>(*s_server, "erin", std::vector<std::string>{"--play", tone});
+    ASSERT_TRUE(m_erin->registered(8s));
+    const int bobFrom = s_bob->events().size();
+    m_toBob = connect("bob");
+    m_bobCall = callIdOf(s_bob->events(), "incoming ", "", bobFrom);
+    engine.dll_holdCall(m_toBob);
+    ASSERT_GE(events.waitFor("hold " + std::to_string(m_toBob), 5s, m_from), 0);
+    m_toErin = connect("erin");
   }
-  EXPECT_GT(erinHeard, 1000) << "bob does not hear erin; 440 Hz: "
-                             << wavfiles::amplitudeAt(heard, 440);
-  EXPECT_LT(events.waitFor(stateLine(toBob, 6), 0ms, m_from), 0);
-  EXPECT_LT(events.waitFor(stateLine(toErin, 6), 0ms, m_from), 0);
-  hangUp(toBob);
-  hangUp(toErin);
+  void TearDown() override {
+    hangUp(m_toBob);
+    hangUp(m_toErin);
+  }
+
+  // How loud erin's tone is in what bob hears. Calls join once their
+  // retrieves are through, which on a loaded machine can take a while: bob
+  // listens in turns of two seconds until he hears it or the turns are over.
+  double erinHeardByBob(int turns) {
+    double amplitude = 0;
+    std::this_thread::sleep_for(1500ms);
+    for (int turn = 0; turn < turns && amplitude <= 1000; ++turn) {
+      // A new file each turn: a recording never replaces one.
+      const std::string heard = s_home + "/bob-hears-" + std::to_string(++s_recordings) + ".wav";
+      s_bob->command("record " + std::to_string(m_bobCall) + " " + heard);
+      std::this_thread::sleep_for(2s);
+      s_bob->command("stoprecord");
+      std::this_thread::sleep_for(300ms);
+      amplitude = wavfiles::amplitudeAt(heard, 1000);
+    }
+    return amplitude;
+  }
+
+  static inline int s_recordings = 0;
+  std::unique_ptr<Peer> m_erin;
+  int m_toBob = 0;
+  int m_bobCall = 0;
+  int m_toErin = 0;
+};
+
+TEST_F(Conference, OneRequestMixesEveryRetrievedCall) {
+  engine.dll_retrieveCall(m_toBob);
+  engine.dll_retrieveCall(m_toErin);
+  engine.dll_callConference(m_toErin);
+  EXPECT_GT(erinHeardByBob(4), 1000) << "bob does not hear erin";
+  EXPECT_LT(events.waitFor(stateLine(m_toBob, 6), 0ms, m_from), 0);
+  EXPECT_LT(events.waitFor(stateLine(m_toErin, 6), 0ms, m_from), 0);
+}
+
+TEST_F(Conference, ACallTheUserHoldsStaysOut) {
+  engine.dll_callConference(m_toErin);
+  EXPECT_LT(erinHeardByBob(1), 300) << "bob, held, was joined to erin";
+  // Retrieved and asked for, bob joins: the silence above was no accident.
+  engine.dll_retrieveCall(m_toBob);
+  engine.dll_callConference(m_toBob);
+  EXPECT_GT(erinHeardByBob(4), 1000) << "bob does not hear erin";
 }
 
 TEST_F(Calls, RecordingHoldsAudio) {
