@@ -37,7 +37,7 @@ ServiceReply ProvisioningService::configuration() const {
       element("newkey", "off") + element("vpn", m_settings.vpn ? "on" : "off") +
       element("prefix", "000-000-000") + element("size", "4") + element("rereg", "300") +
       element("sprt", "0") + element("keep", "30") + element("rtrp", "0") +
-      element("email", "feedback@localhost");
+      element("email", "feedback@sandbox.localhost");
   return {200, reply, "text/plain"};
 }
 

@@ -6,7 +6,7 @@ bool GeneralSettings::Apply(const ApplicationSettings& values) {
   m_host.setAlwaysOnTop(values.alwaysOnTop == 1);
   AutostartService& autostart = m_host.autostart();
   // An entry that exists may still start a program that has moved: it is
-  // written again, and the service leaves one that is current as it is.
+  // always written again.
   if (values.launchAtStartup == 1)
     autostart.setEnabled(true);
   else if (autostart.isEnabled())

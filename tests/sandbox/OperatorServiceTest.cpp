@@ -12,6 +12,7 @@
 #include "SoftphoneClient.h"
 #include "account/ProvisioningEncryption.h"
 #include "contacts/FriendList.h"
+#include "platform/ShellAddress.h"
 #include "web/ExtractTag.h"
 #include "web/FetchUrlText.h"
 
@@ -147,7 +148,8 @@ TEST_F(OperatorServiceTest, ConfigurationReplyReadsOnBothPathsOfTheSoftphone) {
     EXPECT_EQ(result->sprt, 0);
     EXPECT_EQ(result->keepNumber, 30);
     EXPECT_EQ(result->rtrp, 0);
-    EXPECT_EQ(result->email, QStringLiteral("feedback@localhost"));
+    EXPECT_EQ(result->email, QStringLiteral("feedback@sandbox.localhost"));
+    EXPECT_TRUE(ShellAddress::isPlainEmail(result->email)) << "Feedback would refuse it";
     EXPECT_EQ(planEncryption(*result).scheme, EncryptionScheme::Off);
   }
 }

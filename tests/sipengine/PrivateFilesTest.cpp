@@ -89,8 +89,6 @@ TEST_F(PrivateFilesTest, RecordingCopyIsANewPrivateFileOnly) {
   EXPECT_FALSE(kestrovia::copyToNewPrivateFile(from, path("copy.wav").toStdString(), problem));
 }
 
-// The engine itself: a data folder it cannot trust makes it say so and stop
-// before it greets the program.
 TEST_F(PrivateFilesTest, RecordingNeverReplacesAFile) {
   const auto write = [this](const char* name, const char* text) {
     QFile file(path(name));
@@ -111,6 +109,8 @@ TEST_F(PrivateFilesTest, RecordingNeverReplacesAFile) {
   EXPECT_FALSE(QFile::exists(path("new.wav")));
 }
 
+// The engine itself: a data folder it cannot trust makes it say so and stop
+// before it greets the program.
 TEST_F(PrivateFilesTest, EngineRefusesALinkedDataFolder) {
   ASSERT_TRUE(QDir(root.path()).mkdir(QStringLiteral("elsewhere")));
   ASSERT_TRUE(QFile::link(path("elsewhere"), path("Kestrovia")));
