@@ -359,6 +359,11 @@ int Engine::tlsFailureCode(int id, const Account& account, const LinphoneErrorIn
   else
     logf("account %d: no TLS connection to %s; registration failed (408)", id,
          account.nextHop.c_str());
+  // Only the first 408 of a spell reaches the program; its reason goes first.
+  if (!account.offline)
+    send(Event::RegReason, {id, 408,
+                            handshake.empty() ? "No secure connection to the server"
+                                              : "The server's certificate is not trusted"});
   return 408;
 }
 

@@ -434,6 +434,13 @@ void EngineClient::dispatch(const protocol::Message& message) {
         return;
       }
       break;
+    case Event::RegReason:
+      if (i(0) && i(1) && message.text(2)) {
+        if (RegistrationReasonCallback callback = registrationReason.load())
+          callback(*i(0), *i(1), message.text(2)->c_str());
+        return;
+      }
+      break;
   }
   logf("dropped an unknown or incomplete event %d from the engine process", message.type);
 }

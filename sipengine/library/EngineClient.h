@@ -40,6 +40,7 @@ class EngineClient {
   std::atomic<CallHoldConfirmCallback> holdConfirm{nullptr};
   std::atomic<CallEndReasonCallback> callEndReason{nullptr};
   std::atomic<CallTransferStateCallback> transferState{nullptr};
+  std::atomic<RegistrationReasonCallback> registrationReason{nullptr};
 
   void init(int size, int sprt);
   void shutdown();

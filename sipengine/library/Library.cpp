@@ -53,6 +53,9 @@ KESTROVIA_EXPORT void onCallEndReasonCallback(CallEndReasonCallback callback) {
 KESTROVIA_EXPORT void onCallTransferStateCallback(CallTransferStateCallback callback) {
   client().transferState = callback;
 }
+KESTROVIA_EXPORT void onRegistrationReasonCallback(RegistrationReasonCallback callback) {
+  client().registrationReason = callback;
+}
 
 KESTROVIA_EXPORT void dll_init(int size, int sprt) { client().init(size, sprt); }
 

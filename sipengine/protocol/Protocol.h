@@ -61,6 +61,7 @@ enum class Event : std::uint8_t {
   Codecs = 71,         // s codec id... (sequence = the request's)
   CallEndReason = 72,  // i call, i sip status, s reason phrase
   TransferState = 73,  // i call, i transfer state (1, 5, 6)
+  RegReason = 74,      // i account, i sip status, s why (before that RegState)
 };
 
 using Field = std::variant<std::int32_t, std::string>;

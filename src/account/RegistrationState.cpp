@@ -13,6 +13,7 @@ constexpr const char* kOfflineText = "Offline, reconnecting...";
 
 RegistrationOutcome registered(RegistrationState& state) {
   RegistrationOutcome outcome{kOk, RegistrationEffect::Registered, {}, false, false};
+  state.failureReason.clear();
   state.signInRegistered = true;
   state.accountConfirmed = true;
   outcome.backOnline = std::exchange(state.offline, false);
@@ -24,9 +25,9 @@ RegistrationOutcome registered(RegistrationState& state) {
   return outcome;
 }
 
-RegistrationOutcome signInRefused(RegistrationState& state, int status, const char* statusLine) {
+RegistrationOutcome signInRefused(RegistrationState& state, int status, const QString& statusLine) {
   state.signInAttemptFailed = true;
-  return {status, RegistrationEffect::SignInRefused, QString::fromUtf8(statusLine), false, false};
+  return {status, RegistrationEffect::SignInRefused, statusLine, false, false};
 }
 
 // A refresh of a registered account that went unanswered: the engine keeps
@@ -36,11 +37,14 @@ bool isNetworkBlip(const RegistrationState& state, int status) {
          !state.reSignInPending;
 }
 
-RegistrationOutcome forbiddenOrTimedOut(RegistrationState& state, int status) {
+RegistrationOutcome forbiddenOrTimedOut(RegistrationState& state, int status,
+                                        const QString& reason) {
   const bool forbidden = status == kForbidden;
-  const QString message =
-      QString::fromUtf8(forbidden ? "Wrong Username/Password \nPlease contact support team"
-                                  : "Request Timedout \nPlease contact support team");
+  const QString why = reason.isEmpty() ? QString() : reason + u'\n';
+  const QString message = forbidden ? QStringLiteral("Wrong Username/Password \n") + why +
+                                          QStringLiteral("Please contact support team")
+                                    : QStringLiteral("Request Timedout \n") + why +
+                                          QStringLiteral("Please contact support team");
   if (state.mainWindowInitialised)
     return {status, RegistrationEffect::EndProgram, message, false, false};
   if (state.signInEngineReloaded) {
@@ -51,7 +55,10 @@ RegistrationOutcome forbiddenOrTimedOut(RegistrationState& state, int status) {
     state.reSignInFailed = true;
     return {status, RegistrationEffect::ReSignInRefused, message, false, false};
   }
-  return signInRefused(state, status, forbidden ? "Wrong Username/Password" : "Request Timeout");
+  if (!reason.isEmpty()) return signInRefused(state, status, reason);
+  return signInRefused(
+      state, status,
+      forbidden ? QStringLiteral("Wrong Username/Password") : QStringLiteral("Request Timeout"));
 }
 
 }  // namespace
@@ -61,23 +68,32 @@ RegistrationOutcome decideRegistration(RegistrationState& state, int sipStatus) 
     case kOk:
       return registered(state);
     case kForbidden:
-    case kRequestTimeout:
+    case kRequestTimeout: {
+      const QString reason = std::exchange(state.failureReason, {});
       if (isNetworkBlip(state, sipStatus)) {
         state.offline = true;
         return {sipStatus, RegistrationEffect::Offline, QString::fromUtf8(kOfflineText), false,
                 false};
       }
       state.refusalRecorded = true;
-      return forbiddenOrTimedOut(state, sipStatus);
+      return forbiddenOrTimedOut(state, sipStatus, reason);
+    }
     case kUnauthorized:
       state.refusalRecorded = true;
-      return signInRefused(state, sipStatus, "Wrong Username/Password");
+      return signInRefused(state, sipStatus, QStringLiteral("Wrong Username/Password"));
     case kNotFound:
       state.refusalRecorded = true;
-      return signInRefused(state, sipStatus, "User Not Found");
+      return signInRefused(state, sipStatus, QStringLiteral("User Not Found"));
     default:
       return {sipStatus, RegistrationEffect::None, {}, false, false};
   }
+}
+
+void noteFailureReason(RegistrationState& state, const QByteArray& reason) {
+  QString kept;
+  for (const char c : reason.left(kMaxFailureReasonLength))
+    if (c >= ' ' && c <= '~') kept += QLatin1Char(c);
+  state.failureReason = kept.trimmed();
 }
 
 void startAccountRegistration(RegistrationState& state) {

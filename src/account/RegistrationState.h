@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // What the sign-in and the main window know of the registration. UI thread
@@ -25,6 +26,9 @@ struct RegistrationState {
   // a refresh that went unanswered (a network blip), not a refused sign-in.
   bool accountConfirmed = false;
   bool offline = false;  // since such a 408, until the next 200
+  // Why the next refusal or time-out came, when the engine said more than
+  // its status (an untrusted TLS certificate); shown with it.
+  QString failureReason;
 };
 
 // What a registration result does on the UI thread.
@@ -50,6 +54,11 @@ struct RegistrationOutcome {
 // The one place a SIP status gets its meaning: updates the state and says
 // what the windows must do.
 RegistrationOutcome decideRegistration(RegistrationState& state, int sipStatus);
+
+// Keeps the engine's reason for the status that follows, as plain printable
+// text of at most kMaxFailureReasonLength characters.
+inline constexpr int kMaxFailureReasonLength = 80;
+void noteFailureReason(RegistrationState& state, const QByteArray& reason);
 
 // A new registration of the sign-in's account is about to be requested.
 void startAccountRegistration(RegistrationState& state);

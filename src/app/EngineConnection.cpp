@@ -111,6 +111,11 @@ void EngineConnection::onRegistrationState(int sipStatus) {
   applyRegistration(decideRegistration(m_state, sipStatus));
 }
 
+void EngineConnection::onRegistrationReason(const QByteArray& reason) {
+  assertUiThread();
+  noteFailureReason(m_state, reason);
+}
+
 void EngineConnection::applyRegistration(const RegistrationOutcome& outcome) {
   if (outcome.backOnline) m_view.showOnline();
   // While a switch waits, its answer is the switch's business: a refusal

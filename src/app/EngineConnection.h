@@ -83,6 +83,7 @@ class EngineConnection : public EngineEventHandler {
   void onCallIncoming(int callId, const QByteArray& remoteUri) override;
   void onCallEndReason(int callId, int sipStatus, const QByteArray& reasonPhrase) override;
   void onTransferState(int callId, int transferState) override;
+  void onRegistrationReason(const QByteArray& reason) override;
 
  private:
   bool confirmSavedSignIn();

@@ -59,4 +59,10 @@ int OnTransferState(int callId, int transferState) {
   return toSink([&](EngineEventSink& sink) { sink.onTransferState(callId, transferState); });
 }
 
+int OnRegistrationReason(int accountId, int sipStatus, const char* reason) {
+  return toSink([&](EngineEventSink& sink) {
+    sink.onRegistrationReason(accountId, sipStatus, QByteArray(reason ? reason : ""));
+  });
+}
+
 }  // namespace enginecallbacks

@@ -14,6 +14,8 @@ class EngineEventSink {
   virtual void onCallHoldConfirm(int value) = 0;
   virtual void onCallEndReason(int callId, int sipStatus, const QByteArray& reasonPhrase) = 0;
   virtual void onTransferState(int callId, int transferState) = 0;
+  // Only from an engine library that has the optional entry point.
+  virtual void onRegistrationReason(int, int, const QByteArray&) {}
 };
 
 // The plain functions handed to the engine. Each forwards to the installed
@@ -30,5 +32,6 @@ int OnDtmfDigit(int callId, int digit);
 int OnCallHoldConfirm(int value);
 int OnCallEndReason(int callId, int sipStatus, const char* reasonPhrase);
 int OnTransferState(int callId, int transferState);
+int OnRegistrationReason(int accountId, int sipStatus, const char* reason);
 
 }  // namespace enginecallbacks

@@ -43,6 +43,10 @@ void EngineEventQueue::onTransferState(int callId, int transferState) {
   queue([this, callId, transferState] { m_handler.onTransferState(callId, transferState); });
 }
 
+void EngineEventQueue::onRegistrationReason(int, int, const QByteArray& reason) {
+  queue([this, reason] { m_handler.onRegistrationReason(reason); });
+}
+
 // Received digits and hold confirmations change nothing in the program.
 void EngineEventQueue::onDtmfDigit(int, int) {}
 

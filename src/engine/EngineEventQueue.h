@@ -15,6 +15,7 @@ class EngineEventHandler {
   // Only from an engine library that has the optional entry points.
   virtual void onCallEndReason(int, int, const QByteArray&) {}
   virtual void onTransferState(int, int) {}
+  virtual void onRegistrationReason(const QByteArray&) {}
 };
 
 // Carries each engine callback to the UI thread as one queued unit, copies
@@ -34,6 +35,7 @@ class EngineEventQueue : public QObject, public EngineEventSink {
   void onCallHoldConfirm(int value) override;
   void onCallEndReason(int callId, int sipStatus, const QByteArray& reasonPhrase) override;
   void onTransferState(int callId, int transferState) override;
+  void onRegistrationReason(int accountId, int sipStatus, const QByteArray& reason) override;
 
  private:
   template <typename Unit>

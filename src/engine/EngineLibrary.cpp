@@ -29,6 +29,11 @@ void EngineLibrary::bindRegistrationCallback(RegStateCallback callback) {
   if (m_entry.onRegStateCallback) m_entry.onRegStateCallback(callback);
 }
 
+void EngineLibrary::bindRegistrationReasonCallback(RegistrationReasonCallback callback) {
+  LOOKUP_ENTRY(onRegistrationReasonCallback);
+  if (m_entry.onRegistrationReasonCallback) m_entry.onRegistrationReasonCallback(callback);
+}
+
 void EngineLibrary::lookupInitAndRegister() {
   LOOKUP_ENTRY(dll_init);
   LOOKUP_ENTRY(dll_registerAccount);

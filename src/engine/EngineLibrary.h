@@ -27,6 +27,8 @@ class EngineLibrary {
 
   // Lookups in the order the engine start-up makes them.
   void bindRegistrationCallback(RegStateCallback callback);
+  // Optional, like the call outcome callbacks below.
+  void bindRegistrationReasonCallback(RegistrationReasonCallback callback);
   void lookupInitAndRegister();
   void lookupEncryption();
   void bindCallCallbacks(CallStateCallback state, CallIncomingCallback incoming,

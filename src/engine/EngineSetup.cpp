@@ -13,6 +13,7 @@ namespace enginesetup {
 
 void bindRegistrationCallback(EngineLibrary& engine) {
   engine.bindRegistrationCallback(enginecallbacks::OnRegistrationState);
+  engine.bindRegistrationReasonCallback(enginecallbacks::OnRegistrationReason);
 }
 
 void bindCallCallbacks(EngineLibrary& engine) {

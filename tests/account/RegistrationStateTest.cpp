@@ -71,6 +71,45 @@ INSTANTIATE_TEST_SUITE_P(
              RegistrationEffect::EndProgram, kTimeoutFatal}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The engine's reason for a failed TLS connection goes with the 408 that
+// follows it, wherever that 408 is shown, and only with that one.
+class ReasonedTimeout : public ::testing::TestWithParam<Case> {};
+
+TEST_P(ReasonedTimeout, ShowsTheReasonOnce) {
+  const Case& c = GetParam();
+  RegistrationState state;
+  state.mainWindowInitialised = c.mode & kInitialised;
+  state.reSignInPending = c.mode & kPending;
+  noteFailureReason(state, "The server's certificate is not trusted");
+  const RegistrationOutcome outcome = decideRegistration(state, 408);
+  EXPECT_EQ(outcome.effect, c.effect);
+  EXPECT_EQ(outcome.text, QString::fromUtf8(c.text));
+  const RegistrationOutcome next = decideRegistration(state, 408);
+  EXPECT_FALSE(next.text.contains(QStringLiteral("certificate"))) << next.text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, ReasonedTimeout,
+    ::testing::Values(
+        Case{"SignIn", kNone, 408, RegistrationEffect::SignInRefused,
+             "The server's certificate is not trusted"},
+        Case{"ReSignIn", kPending, 408, RegistrationEffect::ReSignInRefused,
+             "Request Timedout \nThe server's certificate is not trusted\nPlease contact support "
+             "team"},
+        Case{"MainWindow", kInitialised, 408, RegistrationEffect::EndProgram,
+             "Request Timedout \nThe server's certificate is not trusted\nPlease contact support "
+             "team"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RegistrationDecision, AReasonIsPlainPrintableTextOfLimitedLengthAndA200DropsIt) {
+  RegistrationState state;
+  noteFailureReason(state, QByteArray("<b>bad</b>\r\n\x01") + QByteArray(200, 'x'));
+  EXPECT_EQ(state.failureReason.size(), kMaxFailureReasonLength - 3);
+  EXPECT_TRUE(state.failureReason.startsWith(QStringLiteral("<b>bad</b>x")));
+  decideRegistration(state, 200);
+  EXPECT_EQ(decideRegistration(state, 408).text, QStringLiteral("Request Timeout"));
+}
+
 TEST(RegistrationDecision, FirstOkFetchesCallRecordsOnceAndConfirmsASavedSignIn) {
   RegistrationState state;
   state.startedFromSavedLogin = true;

@@ -153,6 +153,20 @@ TEST_F(EngineConnectionTest, AFirstRegistrationTimeOutStillEndsTheProgram) {
   EXPECT_TRUE(view.statusTexts.isEmpty());
 }
 
+// The engine's reason for a failed secure connection reaches the message.
+TEST_F(EngineConnectionTest, AnUntrustedCertificateIsNamedInTheMessage) {
+  startFromSavedLogin();
+  session.registrationState().mainWindowInitialised = true;
+  QTimer::singleShot(50, [this] {
+    fake.fireRegistrationReason(7, 408, "The server's certificate is not trusted");
+    fake.fireRegistration(7, 408);
+  });
+  EXPECT_FALSE(session.startEngine());
+  EXPECT_EQ(fakes.messages.shown,
+            QStringList{QStringLiteral("Request Timedout \nThe server's certificate is not "
+                                       "trusted\nPlease contact support team")});
+}
+
 class AccountSwitchTest : public EngineConnectionTest {
  protected:
   void SetUp() override {

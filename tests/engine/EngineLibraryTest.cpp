@@ -20,6 +20,7 @@ class EngineLibraryTest : public ::testing::Test {
   }
   void bindEverything() {
     engine.bindRegistrationCallback(enginecallbacks::OnRegistrationState);
+    engine.bindRegistrationReasonCallback(enginecallbacks::OnRegistrationReason);
     engine.lookupInitAndRegister();
     engine.lookupEncryption();
     engine.bindCallCallbacks(enginecallbacks::OnCallState, enginecallbacks::OnCallIncoming,
@@ -151,6 +152,10 @@ class RecordingSink : public EngineEventSink {
   void onTransferState(int callId, int state) override {
     add("transfer " + std::to_string(callId) + " " + std::to_string(state));
   }
+  void onRegistrationReason(int accountId, int status, const QByteArray& reason) override {
+    add("why " + std::to_string(accountId) + " " + std::to_string(status) + " " +
+        reason.toStdString());
+  }
 
   Calls events;
   std::atomic<bool> onOtherThread{true};
@@ -174,14 +179,17 @@ TEST_F(EngineLibraryTest, CallbacksArriveOnAnEngineThreadAndReturnOne) {
   EXPECT_TRUE(fake.fireHoldConfirm(1));
   EXPECT_TRUE(fake.fireEndReason(100, 488, "Not Acceptable Here"));
   EXPECT_TRUE(fake.fireTransferState(100, KESTROVIA_TRANSFER_FAILED));
+  EXPECT_TRUE(fake.fireRegistrationReason(7, 408, "The server's certificate is not trusted"));
   enginecallbacks::install(nullptr);
   EXPECT_TRUE(fake.fireRegistration(7, 403));  // dropped: no sink
   EXPECT_EQ(sink.events,
             (Calls{"registration 7 200", "state 100 5", "incoming 101 sip:555@host", "dtmf 100 55",
-                   "hold 1", "reason 100 488 Not Acceptable Here", "transfer 100 6"}));
+                   "hold 1", "reason 100 488 Not Acceptable Here", "transfer 100 6",
+                   "why 7 408 The server's certificate is not trusted"}));
   EXPECT_TRUE(sink.onOtherThread);
   EXPECT_EQ(enginecallbacks::OnCallIncoming(1, nullptr), 1);
   EXPECT_EQ(enginecallbacks::OnCallEndReason(1, 0, nullptr), 1);
+  EXPECT_EQ(enginecallbacks::OnRegistrationReason(1, 408, nullptr), 1);
 }
 
 TEST_F(EngineLibraryTest, CodecsAreReadInTheEngineOrder) {

@@ -54,22 +54,22 @@ TEST_F(EngineStarterTest, SavedSignInProvisionsInitialisesAndRegistersInOrder) {
   fake.setCodecs("G729/8000/1 PCMU/8000/1 opus/48000/2");
   const Calls calls = start();
   EXPECT_EQ(provisioning.requests, 1);
-  EXPECT_EQ(
-      calls,
-      (Calls{"onRegStateCallback()", "dll_init(3,5)", "dll_setSIPEncryptionConfiguration2(0,)",
-             "dll_setRTPEncryptionConfiguration(0,0,0,0,0,0,0)",
-             "dll_registerAccount(sip:alice@sip.example,sip:alice@sip.example,*,"
-             "alice,pw,null,1,60,2,15)",
-             "onCallStateCallback()", "onCallIncoming()", "onDtmfDigitCallback()",
-             "onCallHoldConfirmCallback()", "onCallEndReasonCallback()",
-             "onCallTransferStateCallback()", "dll_getNumOfCodecs()", "dll_getCodec(0)",
-             "dll_getCodec(1)", "dll_getCodec(2)", "dll_setCodecPriority(G729/8000/1,255)",
-             "dll_setCodecPriority(G723/8000/1,0)", "dll_setCodecPriority(PCMU/8000/1,0)",
-             "dll_setCodecPriority(PCMA/8000/1,0)", "dll_setCodecPriority(G729/8000/1,255)",
-             "dll_setCodecPriority(G723/8000/1,0)", "dll_setCodecPriority(PCMU/8000/1,0)",
-             "dll_setCodecPriority(PCMA/8000/1,0)",
-             // The engine's codecs that the codec page shows as disabled stay off.
-             "dll_setCodecPriority(opus/48000/2,0)"}));
+  EXPECT_EQ(calls,
+            (Calls{"onRegStateCallback()", "onRegistrationReasonCallback()", "dll_init(3,5)",
+                   "dll_setSIPEncryptionConfiguration2(0,)",
+                   "dll_setRTPEncryptionConfiguration(0,0,0,0,0,0,0)",
+                   "dll_registerAccount(sip:alice@sip.example,sip:alice@sip.example,*,"
+                   "alice,pw,null,1,60,2,15)",
+                   "onCallStateCallback()", "onCallIncoming()", "onDtmfDigitCallback()",
+                   "onCallHoldConfirmCallback()", "onCallEndReasonCallback()",
+                   "onCallTransferStateCallback()", "dll_getNumOfCodecs()", "dll_getCodec(0)",
+                   "dll_getCodec(1)", "dll_getCodec(2)", "dll_setCodecPriority(G729/8000/1,255)",
+                   "dll_setCodecPriority(G723/8000/1,0)", "dll_setCodecPriority(PCMU/8000/1,0)",
+                   "dll_setCodecPriority(PCMA/8000/1,0)", "dll_setCodecPriority(G729/8000/1,255)",
+                   "dll_setCodecPriority(G723/8000/1,0)", "dll_setCodecPriority(PCMU/8000/1,0)",
+                   "dll_setCodecPriority(PCMA/8000/1,0)",
+                   // The engine's codecs that the codec page shows as disabled stay off.
+                   "dll_setCodecPriority(opus/48000/2,0)"}));
   EXPECT_EQ(session.accountId, 7);
   EXPECT_EQ(session.readyUserName, QStringLiteral("alice"));
   EXPECT_EQ(view.header, QStringLiteral("Head"));

@@ -25,6 +25,7 @@ struct State {
   CallHoldConfirmCallback holdConfirm = nullptr;
   CallEndReasonCallback endReason = nullptr;
   CallTransferStateCallback transferState = nullptr;
+  RegistrationReasonCallback registrationReason = nullptr;
   std::vector<std::string> codecs;
 };
 
@@ -138,6 +139,9 @@ KESTROVIA_EXPORT void onCallEndReasonCallback(CallEndReasonCallback callback) {
 KESTROVIA_EXPORT void onCallTransferStateCallback(CallTransferStateCallback callback) {
   store(state().transferState, callback, __func__);
 }
+KESTROVIA_EXPORT void onRegistrationReasonCallback(RegistrationReasonCallback callback) {
+  store(state().registrationReason, callback, __func__);
+}
 KESTROVIA_EXPORT int dll_makeCall(int accountId, const char* uri) {
   record(__func__, accountId, uri);
   std::lock_guard lock(state().mutex);
@@ -245,6 +249,14 @@ KESTROVIA_EXPORT int fake_engine_fire_end_reason(int callId, int status, const c
   if (!callback) return 0;
   const std::string copy = phrase ? phrase : "";
   onEngineThread([&] { callback(callId, status, copy.c_str()); });
+  return 1;
+}
+KESTROVIA_EXPORT int fake_engine_fire_registration_reason(int accountId, int status,
+                                                          const char* reason) {
+  auto callback = load(state().registrationReason);
+  if (!callback) return 0;
+  const std::string copy = reason ? reason : "";
+  onEngineThread([&] { callback(accountId, status, copy.c_str()); });
   return 1;
 }
 KESTROVIA_EXPORT int fake_engine_fire_transfer_state(int callId, int transferState) {

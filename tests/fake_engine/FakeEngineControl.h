@@ -27,6 +27,7 @@ class FakeEngineControl {
     bind(m_fireHoldConfirm, "fake_engine_fire_hold_confirm");
     bind(m_fireEndReason, "fake_engine_fire_end_reason");
     bind(m_fireTransferState, "fake_engine_fire_transfer_state");
+    bind(m_fireRegistrationReason, "fake_engine_fire_registration_reason");
     bind(m_setCodecs, "fake_engine_set_codecs");
     m_reset();
   }
@@ -56,6 +57,9 @@ class FakeEngineControl {
     return m_fireEndReason(callId, status, phrase);
   }
   bool fireTransferState(int callId, int state) { return m_fireTransferState(callId, state); }
+  bool fireRegistrationReason(int accountId, int status, const char* reason) {
+    return m_fireRegistrationReason(accountId, status, reason);
+  }
 
  private:
   template <typename Function>
@@ -77,5 +81,6 @@ class FakeEngineControl {
   int (*m_fireHoldConfirm)(int) = nullptr;
   int (*m_fireEndReason)(int, int, const char*) = nullptr;
   int (*m_fireTransferState)(int, int) = nullptr;
+  int (*m_fireRegistrationReason)(int, int, const char*) = nullptr;
   void (*m_setCodecs)(const char*) = nullptr;
 };

@@ -79,9 +79,10 @@ TEST_F(SignInControllerTest, SuccessfulSignInRegistersTheTypedValuesAndCloses) {
   EXPECT_EQ(controller.session().accountId, 7);
   EXPECT_EQ(controller.session().readyUserName, QStringLiteral("alice"));
   const Calls calls = fake.calls();
-  ASSERT_GE(calls.size(), 3u);
+  ASSERT_GE(calls.size(), 4u);
   EXPECT_EQ(calls[0], "onRegStateCallback()");
-  EXPECT_EQ(calls[1], "dll_init(3,5)");
+  EXPECT_EQ(calls[1], "onRegistrationReasonCallback()");
+  EXPECT_EQ(calls[2], "dll_init(3,5)");
   EXPECT_NE(std::find(calls.begin(), calls.end(),
                       "dll_registerAccount(sip:alice@sip.example,sip:alice@sip.example,*,alice,"
                       "secret,null,1,60,2,15)"),

@@ -338,6 +338,11 @@ int onTransfer(int call, int transferState) {
   g_events.add("transfer " + std::to_string(call) + " " + std::to_string(transferState));
   return 1;
 }
+int onRegReason(int account, int status, const char* why) {
+  g_events.add("why " + std::to_string(account) + " " + std::to_string(status) + " " +
+               (why ? why : "(null)"));
+  return 1;
+}
 }  // namespace
 
 Engine::Engine() {
@@ -359,6 +364,7 @@ Engine::Engine() {
   onCallHoldConfirmCallback(&onHold);
   onCallEndReasonCallback(&onEndReason);
   onCallTransferStateCallback(&onTransfer);
+  onRegistrationReasonCallback(&onRegReason);
 }
 
 Engine& Engine::get() {

@@ -69,6 +69,12 @@ class Tls : public ::testing::Test {
   static std::string regLine(int account, int status) {
     return "reg " + std::to_string(account) + " " + std::to_string(status);
   }
+  // The engine's reason for `account`'s 408 came just before it.
+  void expectReasonBefore408(int account, const std::string& why) {
+    const int reason = events.waitFor("why " + std::to_string(account) + " 408 " + why, 0ms);
+    EXPECT_GE(reason, 0) << ::testing::PrintToString(events.lines());
+    EXPECT_LT(reason, events.waitFor(regLine(account, 408), 0ms));
+  }
   static std::string stateLine(int call, int state) {
     return "state " + std::to_string(call) + " " + std::to_string(state);
   }
@@ -159,6 +165,7 @@ TEST_F(Tls, UntrustedServerFailsTheRegistrationWithoutFallback) {
     ASSERT_GT(account, 0);
     EXPECT_GE(events.waitFor(regLine(account, 408), 5s), 0)
         << ::testing::PrintToString(events.lines());
+    expectReasonBefore408(account, "The server's certificate is not trusted");
     EXPECT_FALSE(otherResult(account, 408, 2s)) << ::testing::PrintToString(events.lines());
     engine.dll_shutdown();
     EXPECT_NE(stderrText.text().find("certificate not trusted"), std::string::npos)
@@ -177,6 +184,7 @@ TEST_F(Tls, RegistrarWithoutTlsIsNotUsedOverUdp) {
   ASSERT_GT(account, 0);
   EXPECT_GE(events.waitFor(regLine(account, 408), 5s), 0)
       << ::testing::PrintToString(events.lines());
+  expectReasonBefore408(account, "No secure connection to the server");
   EXPECT_FALSE(otherResult(account, 408, 2s)) << ::testing::PrintToString(events.lines());
   engine.dll_shutdown();
   EXPECT_NE(stderrText.text().find("no TLS connection"), std::string::npos) << stderrText.text();

@@ -25,6 +25,10 @@ typedef int (*CallEndReasonCallback)(int callId, int sipStatus, const char* reas
 /* Progress of a blind transfer this side asked for, reported about the
  * transferred call: KESTROVIA_TRANSFER_* below. */
 typedef int (*CallTransferStateCallback)(int callId, int transferState);
+/* Why the registration status that follows failed, when the engine knows
+ * more than the status says (an untrusted TLS certificate): a short English
+ * sentence. Called just before that status. */
+typedef int (*RegistrationReasonCallback)(int accountId, int sipStatus, const char* reason);
 
 /* Call state codes reported through the call-state callback. */
 enum KestroviaCallState {
