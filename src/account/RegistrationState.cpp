@@ -49,7 +49,7 @@ RegistrationOutcome forbiddenOrTimedOut(RegistrationState& state, int status,
     return {status, RegistrationEffect::EndProgram, message, false, false};
   if (state.signInEngineReloaded) {
     state.signInAttemptFailed = true;
-    return {status, RegistrationEffect::AttemptFailed, {}, false, false};
+    return {status, RegistrationEffect::AttemptFailed, reason, false, false};
   }
   if (state.reSignInPending) {
     state.reSignInFailed = true;

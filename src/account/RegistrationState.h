@@ -38,7 +38,7 @@ enum class RegistrationEffect {
   EndProgram,       // message, then the main window closes
   ReSignInRefused,  // message; the pending new sign-in has failed
   SignInRefused,    // status line of the sign-in window, edits enabled again
-  AttemptFailed,    // a retry of the sign-in window was refused
+  AttemptFailed,    // a retry of the sign-in window was refused (text: a reason, if any)
   Offline,          // the main window shows the text until the next 200
 };
 

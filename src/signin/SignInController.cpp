@@ -41,8 +41,17 @@ void SignInController::open(const SavedLogin& initial) {
   m_view.setCredentials(initial.userName, initial.password, initial.savePassword != 0);
 }
 
-bool SignInController::lastAttemptWasRefused() const {
-  return m_attempted || isRefusalText(m_view.statusText());
+bool SignInController::lastAttemptWasRefused() const { return m_attempted || refusalShown(); }
+
+// The status line names a refusal: one of the fixed texts, or the engine's
+// reason for one.
+bool SignInController::refusalShown() const {
+  return m_reasonShown || isRefusalText(m_view.statusText());
+}
+
+void SignInController::showStatus(const QString& text, bool isReason) {
+  m_view.setStatusText(text);
+  m_reasonShown = isReason;
 }
 
 void SignInController::reloadEngine() {
@@ -73,11 +82,11 @@ void SignInController::OnSignIn() {
     // The engine may still hold the refused registration.
     if (m_services.state.refusalRecorded) m_services.engine.shutdown();
   }
-  m_view.setStatusText(QString());
+  showStatus(QString());
   m_services.state.signInProvisioned = true;
   m_services.state.signInRegistered = false;
   m_view.setEditsEnabled(false);
-  m_view.setStatusText(QStringLiteral("Registering...Please wait"));
+  showStatus(QStringLiteral("Registering...Please wait"));
 
   if (!provisionAndRegister()) return;
   const bool registered = waitForRegistration();
@@ -135,12 +144,15 @@ void SignInController::finishSignedIn() {
 void SignInController::applyRegistration(const RegistrationOutcome& outcome) {
   switch (outcome.effect) {
     case RegistrationEffect::SignInRefused:
-      m_view.setStatusText(outcome.text);
+      showStatus(outcome.text, !isRefusalText(outcome.text));
       m_view.setEditsEnabled(true);
       break;
     case RegistrationEffect::AttemptFailed:
       // A refused retry: say why instead of leaving "Registering...".
-      m_view.setStatusText(outcome.sipStatus == 408 ? kRequestTimeout : kWrongCredentials);
+      if (!outcome.text.isEmpty())
+        showStatus(outcome.text, true);
+      else
+        showStatus(outcome.sipStatus == 408 ? kRequestTimeout : kWrongCredentials);
       m_view.setEditsEnabled(true);
       break;
     default:
@@ -156,7 +168,7 @@ void SignInController::OnClose() {
 // Leaving a new sign-in puts the main window back on its previous account.
 void SignInController::closeReSignIn() {
   ReSignInHost& host = *m_reSignInHost;
-  if (isRefusalText(m_view.statusText())) {
+  if (refusalShown()) {
     reloadEngine();
     host.restartEngine();
     host.showMainWindow();
@@ -165,7 +177,7 @@ void SignInController::closeReSignIn() {
   m_services.engine.load(m_services.engineLibraryPath);
   m_services.state.signInEngineReloaded = true;
   m_services.state.signInRegistered = false;
-  m_view.setStatusText(QStringLiteral(" "));
+  showStatus(QStringLiteral(" "));
   const SavedLogin previous = host.currentLogin();
   m_view.setCredentials(previous.userName, previous.password, previous.savePassword != 0);
   m_services.state.signInAttemptFailed = false;

@@ -74,6 +74,8 @@ class SignInController {
 
  private:
   bool lastAttemptWasRefused() const;
+  bool refusalShown() const;
+  void showStatus(const QString& text, bool isReason = false);
   void reloadEngine();
   bool provisionAndRegister();
   bool waitForRegistration();
@@ -85,4 +87,5 @@ class SignInController {
   ReSignInHost* m_reSignInHost;  // null at start-up
   SessionData m_session;
   bool m_attempted = false;
+  bool m_reasonShown = false;  // the status line holds the engine's reason for a refusal
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QTimer>
+#include <algorithm>
 
 #include "FakeEngineTest.h"
 #include "app/EngineConnection.h"
@@ -106,6 +107,50 @@ TEST_F(SignInControllerTest, RefusalShowsTheOutcomeAndASecondPressRestartsTheEng
   EXPECT_EQ(calls[0], "dll_shutdown()");
   EXPECT_EQ(calls[1], "dll_shutdown()");
   EXPECT_EQ(view.result, SignInView::Result::Accepted);
+}
+
+class RecordingReSignInHost : public ReSignInHost {
+ public:
+  void showMainWindow() override { events.push_back("show"); }
+  void adoptSignIn(const SavedLogin&) override { events.push_back("adopt"); }
+  void restartEngine() override { events.push_back("restart"); }
+  void queryBalance() override {}
+  SavedLogin currentLogin() const override {
+    return {0, QString(), QStringLiteral("bob"), QStringLiteral("pw")};
+  }
+  void cancelAction() override { events.push_back("cancel"); }
+  std::vector<std::string> events;
+};
+
+// A new sign-in refused for a reason the engine named (an untrusted
+// certificate) is a refusal like the fixed texts: closing the window puts the
+// main window back on a fresh engine instead of registering again from here.
+TEST_F(SignInControllerTest, ANewSignInRefusedForANamedReasonClosesAsARefusal) {
+  RecordingReSignInHost host;
+  FakeSignInView reView;
+  SignInController reSignIn{{engine, session.registrationState(), provisioning, fakes.network,
+                             fakes.messages, QString::fromUtf8(FakeEngineControl::libraryPath())},
+                            reView,
+                            &host};
+  session.setActiveSignIn(&reSignIn);
+  reSignIn.open(SavedLogin{0, QString(), QStringLiteral("carol"), QString()});
+  reView.pass = QStringLiteral("x");
+  QTimer::singleShot(100, [this] {
+    fake.fireRegistrationReason(7, 408, "The server's certificate is not trusted");
+    fake.fireRegistration(7, 408);
+  });
+  reSignIn.OnSignIn();
+  EXPECT_EQ(reView.status, QStringLiteral("The server's certificate is not trusted"));
+
+  fake.reset();
+  reSignIn.OnClose();
+  EXPECT_EQ(host.events, (std::vector<std::string>{"restart", "show"}));
+  const Calls calls = fake.calls();
+  EXPECT_EQ(
+      std::count_if(calls.begin(), calls.end(),
+                    [](const std::string& c) { return c.rfind("dll_registerAccount", 0) == 0; }),
+      0);
+  session.setActiveSignIn(&controller);
 }
 
 TEST_F(SignInControllerTest, RefusedRetryStillSaysWhy) {
