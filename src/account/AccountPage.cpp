@@ -56,8 +56,10 @@ QString AccountPage::apply(const QString& itemText, const Fields& fields) {
   // Without a registrar the slot would count as free and could not register.
   const QString registrar = fields.registrar.trimmed();
   if (registrar.isEmpty()) return QStringLiteral("Registrar must not be blank");
-  if (!accountentry::validate({registrar, fields.userName, fields.password}).isEmpty())
-    return accountentry::kServerNotAnAddressText;
+  // The server or the user name would not make an address (the blanks are
+  // refused above, with this page's own texts).
+  const QString problem = accountentry::validate({registrar, fields.userName, fields.password});
+  if (!problem.isEmpty()) return problem;
   if (!leavesADefault(m_accounts, *slot, fields.isDefault))
     return QStringLiteral("Atleast one account should be default");
 

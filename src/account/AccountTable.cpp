@@ -28,11 +28,16 @@ void AccountTable::makeDefault(int index) {
   for (int i = 0; i < kSlots; ++i) slot(i).isDefault = i == index ? 1 : 0;
 }
 
+// A new account in the slot: nothing of the account it held (its proxy,
+// realm or contact) stays to be used with the new one.
 void AccountTable::assign(int index, const Credentials& credentials) {
   AccountRecord& record = slot(index);
+  const int isDefault = record.isDefault;
+  record = AccountRecord{};
   record.registrar = credentials.registrar;
   record.userName = credentials.userName;
   record.password = credentials.password;
+  record.isDefault = isDefault;
 }
 
 // A slot that holds these credentials, then a free slot; only a full table
@@ -68,6 +73,14 @@ QString validate(const AccountTable::Credentials& credentials) {
     return kServerNotAnAddressText;
   if (credentials.userName.isEmpty() || credentials.password.isEmpty())
     return QStringLiteral("User Name and Password must Not be blank");
+  if (!isValidUserName(credentials.userName)) return QStringLiteral("Invalid Username");
   return {};
+}
+
+bool isValidUserName(const QString& userName) {
+  static const QString forbidden = QStringLiteral("\\><\":[]{}|`@^ ");
+  for (QChar c : userName)
+    if (forbidden.contains(c) || c.category() == QChar::Other_Control) return false;
+  return true;
 }
 }  // namespace accountentry

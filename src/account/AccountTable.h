@@ -60,4 +60,7 @@ inline const QString kServerNotAnAddressText = QStringLiteral(
 // The message that refuses a manual entry, or an empty text when it is
 // complete. The server (already trimmed by the window) is checked first.
 QString validate(const AccountTable::Credentials& credentials);
+// A user name goes into "sip:user@server" too: none of the characters that
+// would end or change that address.
+bool isValidUserName(const QString& userName);
 }  // namespace accountentry

@@ -1,5 +1,6 @@
 #include "signin/SignInController.h"
 
+#include "account/AccountTable.h"
 #include "account/ProvisioningEncryption.h"
 #include "account/ProvisioningReply.h"
 #include "engine/EngineLibrary.h"
@@ -23,10 +24,7 @@ SignInController::SignInController(SignInServices services, SignInView& view,
     : m_services(std::move(services)), m_view(view), m_reSignInHost(reSignInHost) {}
 
 bool SignInController::isValidUserName(const QString& userName) {
-  static const QString forbidden = QStringLiteral("\\><\":[]{}|`@^ ");
-  for (QChar c : userName)
-    if (forbidden.contains(c)) return false;
-  return true;
+  return accountentry::isValidUserName(userName);
 }
 
 void SignInController::open(const SavedLogin& initial) {

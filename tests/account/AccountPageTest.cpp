@@ -63,6 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"Account 5", with(account("u", true), &Fields::registrar, "sip:x"),
                 "SIP IP/Domain must be a server name or address, without \"sip:\", \"@\" or "
                 "spaces"},
+        Refusal{"Account 5", with(account("u", true), &Fields::userName, "u@elsewhere"),
+                "Invalid Username"},
         // Unchecking the only default account would leave none.
         Refusal{"Account 2", account("first", false), "Atleast one account should be default"}));
 

@@ -97,6 +97,22 @@ TEST(AccountTable, WithoutADefaultANewAccountNeverOverwritesAnother) {
   EXPECT_EQ(full.slot(0).userName, QStringLiteral("user99"));
 }
 
+TEST(AccountTable, AnOverwrittenSlotKeepsNothingOfTheAccountItHeld) {
+  AccountTable full;
+  fill(full);
+  const int target = full.defaultIndex().value();
+  full.slot(target).proxy = QStringLiteral("proxy.old.example");
+  full.slot(target).realm = QStringLiteral("old.example");
+  full.slot(target).contact = QStringLiteral("old contact");
+  ASSERT_EQ(full.registerCredentials(credentials(99), [] { return true; }), Result::Registered);
+  const AccountRecord& record = full.slot(target);
+  EXPECT_EQ(record.userName, QStringLiteral("user99"));
+  EXPECT_TRUE(record.proxy.isEmpty());
+  EXPECT_TRUE(record.realm.isEmpty());
+  EXPECT_TRUE(record.contact.isEmpty());
+  EXPECT_EQ(full.defaultIndex(), target);
+}
+
 struct EntryCase {
   Credentials entry;
   const char* message;
@@ -113,16 +129,18 @@ TEST_P(AccountEntryValidation, ServerIsCheckedFirst) {
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, AccountEntryValidation,
-    ::testing::Values(EntryCase{{"", "", ""}, "SIP IP/Domain must not be blank"},
-                      EntryCase{{"", "u", "p"}, "SIP IP/Domain must not be blank"},
-                      EntryCase{{"s", "", "p"}, "User Name and Password must Not be blank"},
-                      EntryCase{{"s", "u", ""}, "User Name and Password must Not be blank"},
-                      EntryCase{{"s", "u", "p"}, ""}, EntryCase{{"sip:s", "u", "p"}, kNotAnAddress},
-                      EntryCase{{"SIP:s", "", ""}, kNotAnAddress},
-                      EntryCase{{"u@s", "u", "p"}, kNotAnAddress},
-                      EntryCase{{"s x", "u", "p"}, kNotAnAddress},
-                      EntryCase{{"s\tx", "u", "p"}, kNotAnAddress},
-                      EntryCase{{"sipserver.example", "u", "p"}, ""},
-                      EntryCase{{"127.0.0.1:5060", "u", "p"}, ""}));
+    ::testing::Values(
+        EntryCase{{"", "", ""}, "SIP IP/Domain must not be blank"},
+        EntryCase{{"", "u", "p"}, "SIP IP/Domain must not be blank"},
+        EntryCase{{"s", "", "p"}, "User Name and Password must Not be blank"},
+        EntryCase{{"s", "u", ""}, "User Name and Password must Not be blank"},
+        EntryCase{{"s", "u", "p"}, ""}, EntryCase{{"sip:s", "u", "p"}, kNotAnAddress},
+        EntryCase{{"SIP:s", "", ""}, kNotAnAddress}, EntryCase{{"u@s", "u", "p"}, kNotAnAddress},
+        EntryCase{{"s x", "u", "p"}, kNotAnAddress}, EntryCase{{"s\tx", "u", "p"}, kNotAnAddress},
+        EntryCase{{"sipserver.example", "u", "p"}, ""}, EntryCase{{"127.0.0.1:5060", "u", "p"}, ""},
+        // The user name goes into the address as well.
+        EntryCase{{"s", "u@t", "p"}, "Invalid Username"},
+        EntryCase{{"s", "u v", "p"}, "Invalid Username"},
+        EntryCase{{"s", "u\nv", "p"}, "Invalid Username"}));
 
 }  // namespace

@@ -213,7 +213,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedInput{"Brackets", "a[b]", "pw", true, "Invalid Username"},
         RefusedInput{"Caret", "a^b", "pw", true, "Invalid Username"},
         RefusedInput{"Quote", "a\"b", "pw", true, "Invalid Username"},
-        RefusedInput{"Grave", "a`b", "pw", true, "Invalid Username"}),
+        RefusedInput{"Grave", "a`b", "pw", true, "Invalid Username"},
+        RefusedInput{"LineBreak", "a\r\nb", "pw", true, "Invalid Username"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SignInUserName, OrdinaryNamesPass) {
