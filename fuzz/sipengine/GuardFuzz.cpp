@@ -2,11 +2,16 @@
 // 400 answers must pass it), then split into datagrams at each "\0\xff" and
 // read through the guard as belle-sip reads its socket (peek, then read):
 // whatever the guard hands on must pass the validator, and nothing crashes.
-// liblinphone's own parser is not fed here (the fuzz build has no engine):
-// the corpus test runs what passes against a real engine instead.
+// What it hands on then meets liblinphone's own parser (belle-sip: the SIP
+// message and its body as SDP) in a child process: a crash or a hang there
+// is a datagram the guard should have stopped.
 
+#include <belle-sip/belle-sdp.h>
+#include <belle-sip/belle-sip.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -68,6 +73,33 @@ void checkValidator(std::string_view input) {
   if (!answer.empty() && !again.check(answer)) std::abort();
 }
 
+void parseLikeTheEngine(std::string_view datagram) {
+  belle_sip_set_log_level(BELLE_SIP_LOG_FATAL);
+  std::size_t headLength = 0;
+  belle_sip_message_t* message =
+      belle_sip_message_parse_raw(datagram.data(), datagram.size(), &headLength);
+  if (!message) return;
+  const std::string body(datagram.substr(std::min(headLength, datagram.size())));
+  if (!body.empty())
+    if (belle_sdp_session_description_t* sdp = belle_sdp_session_description_parse(body.c_str()))
+      belle_sip_object_unref(sdp);
+  belle_sip_object_unref(message);
+}
+
+void parseInChild(std::string_view datagram) {
+  const pid_t child = ::fork();
+  if (child < 0) return;
+  if (child == 0) {
+    ::alarm(5);  // a parser that hangs fails like one that crashes
+    parseLikeTheEngine(datagram);
+    ::_exit(0);
+  }
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::abort();
+}
+
 void readThroughGuard(std::string_view input) {
   g_queue.clear();
   g_next = 0;
@@ -87,7 +119,10 @@ void readThroughGuard(std::string_view input) {
       break;
     const ssize_t n =
         DatagramGuard::receive(fakeReceive, fd, read, sizeof read, 0, nullptr, nullptr);
-    if (n >= 0 && !validator.check({read, static_cast<std::size_t>(n)})) std::abort();
+    if (n < 0) continue;
+    const std::string_view handedOn(read, static_cast<std::size_t>(n));
+    if (!validator.check(handedOn)) std::abort();
+    parseInChild(handedOn);
   }
 }
 
