@@ -28,6 +28,8 @@ class Engine {
 
  private:
   using Clock = std::chrono::steady_clock;
+  static constexpr int kOfflineTrySeconds = 4;
+  static constexpr int kOfflinePauseSeconds = 1;
 
   struct Account {
     LinphoneAccount* account = nullptr;
@@ -38,9 +40,9 @@ class Engine {
     std::string nextHop;  // host:port its requests go to
     Clock::time_point deadline{};
     // An unanswered registration is told to the program once (408) and
-    // retried with back-off until the next 200.
+    // retried until the next 200: tries of kOfflineTrySeconds, with
+    // kOfflinePauseSeconds between them.
     bool offline = false;
-    int retrySeconds = 0;
     std::optional<Clock::time_point> retryAt;
     // The engine refreshes before liblinphone would, so it knows when a
     // refresh is under way and can time it out.

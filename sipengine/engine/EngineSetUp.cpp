@@ -228,7 +228,6 @@ void Engine::accountRegistration(LinphoneAccount* account, LinphoneRegistrationS
       entry.registering = false;
       if (entry.tls) findSipSockets();  // the connection to the server is new
       entry.offline = false;
-      entry.retrySeconds = 0;
       entry.retryAt.reset();
       const int expires =
           linphone_account_params_get_expires(linphone_account_get_params(entry.account));
@@ -273,8 +272,7 @@ void Engine::registrationUnanswered(int id, Account& entry) {
     send(Event::RegState, {id, 408});
   }
   if (entry.retryAt) return;
-  entry.retrySeconds = std::clamp(entry.retrySeconds * 2, 1, 30);
-  entry.retryAt = Clock::now() + std::chrono::seconds(entry.retrySeconds);
+  entry.retryAt = Clock::now() + std::chrono::seconds(kOfflinePauseSeconds);
 }
 
 void Engine::retryRegistrations() {
@@ -290,8 +288,12 @@ void Engine::refreshRegistration(Account& entry) {
   if (!linphone_account_params_get_register_enabled(linphone_account_get_params(entry.account)))
     return;
   linphone_account_refresh_register(entry.account);
-  if (!entry.registering)
-    entry.deadline = Clock::now() + std::chrono::seconds(entry.timeoutSeconds);
+  // Offline, tries are short and follow each other closely: with
+  // liblinphone's retransmissions at 0.5, 1.5 and 3.5 s of each, a server
+  // that returns hears a REGISTER within 2 s, however long it was gone.
+  const int window =
+      entry.offline ? std::min(entry.timeoutSeconds, kOfflineTrySeconds) : entry.timeoutSeconds;
+  if (!entry.registering) entry.deadline = Clock::now() + std::chrono::seconds(window);
   entry.registering = true;
 }
 

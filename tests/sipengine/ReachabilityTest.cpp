@@ -79,7 +79,7 @@ TEST_F(Reachability, AnOutageLongerThanTheRefreshIsRiddenOut) {
   // The refresh (due within the 30 s) goes unanswered: the program hears it once.
   const int offline = events.waitFor(line(408), 40s);
   ASSERT_GE(offline, 0) << ::testing::PrintToString(events.lines());
-  // Retries with back-off meanwhile (1, 2, 4 s apart) stay unanswered too.
+  // Retries meanwhile (a try of up to 4 s every 5 s) stay unanswered too.
   std::this_thread::sleep_for(8s);
   const auto resumed = Clock::now();
   s_server->resume();
