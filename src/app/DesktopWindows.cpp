@@ -100,7 +100,7 @@ void DesktopWindows::runMainWindow(const MainWindowStart& start) {
   window.setVolumeControls(speaker, mic);
   QtVoiceTestAudio voiceAudio;
   m_voiceTest = new CVoiceTestDialog(
-      voiceAudio, m_services.messages, datafolder::workingFile(QStringLiteral("sound.wav")),
+      voiceAudio, m_services.messages, datafolder::filePath(datafolder::kVoiceTestFile),
       [&session] { return session.anyLineHasCall(); }, &mic, &speaker, &window);
   FreedesktopNotifications notifications(QDBusConnection::sessionBus(),
                                          [&window](const QString& title, const QString& text) {
@@ -289,8 +289,8 @@ bool DesktopWindows::runSettings(bool switchOnChange) {
   current.numberOfCalls = m_window->settings().callsKept;
   current.recordLocation = m_window->settings().recordingsFolder;
   const auto codecBytes = datafile::read(datafolder::filePath(datafolder::kCodecFile));
-  // Network.bin lives in the working folder; nothing but its page reads it.
-  const QString networkFile = datafolder::workingFile(QStringLiteral("Network.bin"));
+  // Nothing but its page reads the network file.
+  const QString networkFile = datafolder::filePath(datafolder::kNetworkFile);
   GeneralSettings settings(*this);
   COptions window(
       {settings, ApplicationSettings::load(current), *this,

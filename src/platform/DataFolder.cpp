@@ -21,8 +21,6 @@ QString filePath(const char* fileName) {
 
 QString workingFolder() { return QDir::currentPath(); }
 
-QString workingFile(const QString& fileName) { return QDir(workingFolder()).filePath(fileName); }
-
 CreateOutcome create() {
   // The XDG base folder may not exist yet for a new user; it is a standard
   // folder, so it is made. Only our own folder is made with mkdir below.

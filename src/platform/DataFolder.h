@@ -11,12 +11,15 @@ inline constexpr const char* kApplicationFile = "application_Kestrovia.bin";
 inline constexpr const char* kCodecFile = "codec_Kestrovia.bin";
 inline constexpr const char* kContactFile = "contact_Kestrovia.bin";
 inline constexpr const char* kCallLogFile = "CallLog_Kestrovia.bin";
+// Kept here too rather than in whatever folder the program was started from
+// (the home folder, from a desktop menu).
+inline constexpr const char* kNetworkFile = "Network.bin";
+inline constexpr const char* kVoiceTestFile = "sound.wav";
 
 // "Kestrovia" under $XDG_DATA_HOME (or ~/.local/share).
 QString path();
 QString filePath(const char* fileName);
 QString workingFolder();
-QString workingFile(const QString& fileName);
 
 enum class CreateResult { Created, AlreadyThere, PathNotFound, Failed };
 struct CreateOutcome {
