@@ -43,6 +43,9 @@ if [[ $engine == fake ]]; then
   mkdir "$folder"
   for file in "$build"/bin/*; do ln -s "$file" "$folder/"; done
   ln -sf "$build/fake_engine/Kestrovia.so" "$folder/Kestrovia.so"
+  # A copy, not a link: the program looks for its files beside its own
+  # binary first, and a link would lead it back to the real engine library.
+  rm "$folder/kestrovia" && cp "$build/bin/kestrovia" "$folder/kestrovia"
   export KESTROVIA_FAKE_ENGINE_ANSWER=200
 fi
 mkdir -p "$work/build" "$work/home/data" "$work/home/run"
