@@ -21,16 +21,21 @@ struct Case {
   const char* text;
 };
 
+RegistrationState stateIn(unsigned mode) {
+  RegistrationState state;
+  state.mainWindowInitialised = mode & kInitialised;
+  state.startedFromSavedLogin = mode & kSaved;
+  state.signInEngineReloaded = mode & kReloaded;
+  state.reSignInPending = mode & kPending;
+  state.accountConfirmed = mode & kConfirmed;
+  return state;
+}
+
 class RegistrationDecision : public ::testing::TestWithParam<Case> {};
 
 TEST_P(RegistrationDecision, EffectAndTextFollowTheModeAndCode) {
   const Case& c = GetParam();
-  RegistrationState state;
-  state.mainWindowInitialised = c.mode & kInitialised;
-  state.startedFromSavedLogin = c.mode & kSaved;
-  state.signInEngineReloaded = c.mode & kReloaded;
-  state.reSignInPending = c.mode & kPending;
-  state.accountConfirmed = c.mode & kConfirmed;
+  RegistrationState state = stateIn(c.mode);
   const RegistrationOutcome outcome = decideRegistration(state, c.status);
   EXPECT_EQ(outcome.effect, c.effect);
   EXPECT_EQ(outcome.text, QString::fromUtf8(c.text));
@@ -77,9 +82,7 @@ class ReasonedTimeout : public ::testing::TestWithParam<Case> {};
 
 TEST_P(ReasonedTimeout, ShowsTheReasonOnce) {
   const Case& c = GetParam();
-  RegistrationState state;
-  state.mainWindowInitialised = c.mode & kInitialised;
-  state.reSignInPending = c.mode & kPending;
+  RegistrationState state = stateIn(c.mode);
   noteFailureReason(state, "The server's certificate is not trusted");
   const RegistrationOutcome outcome = decideRegistration(state, 408);
   EXPECT_EQ(outcome.effect, c.effect);
