@@ -48,8 +48,8 @@ inline constexpr int kHangUpHover = 413;
 inline constexpr int kRedial = 414;
 inline constexpr int kRedialHover = 415;
 
-// Line buttons (caption drawn by the button): idle, selected, and the
-// state of a line that is not selected, each with its hover.
+// Line buttons (caption drawn by the button): idle and its hover and
+// selected look, then each state of a line with its hover and selected look.
 inline constexpr int kLine = 420;
 inline constexpr int kLineHover = 421;
 inline constexpr int kLineChecked = 422;
@@ -61,6 +61,10 @@ inline constexpr int kLineHeld = 427;
 inline constexpr int kLineHeldHover = 428;
 inline constexpr int kLineConference = 490;
 inline constexpr int kLineConferenceHover = 491;
+inline constexpr int kLineConnectedChecked = 492;
+inline constexpr int kLineRingingChecked = 493;
+inline constexpr int kLineHeldChecked = 494;
+inline constexpr int kLineConferenceChecked = 495;
 
 // Call feature toggles: normal, hover, checked.
 inline constexpr int kHold = 430;

@@ -372,8 +372,9 @@ void CZEPSoftPhoneDlg::setHangUpEnabled(bool enabled) { button(kHangUp)->setEnab
 void CZEPSoftPhoneDlg::setLineButtonFace(int line, const LineButtonFace& face) {
   CButtonST* control = button(kLine1 + line);
   control->setTooltipText(face.tooltip);
-  const auto [normal, hover] = lineLookImages(face.look);
+  const auto [normal, hover, checked] = lineLookImages(face.look);
   control->setBitmaps(normal, hover);
+  control->setCheckedBitmap(checked);
 }
 
 void CZEPSoftPhoneDlg::setLineButtonChecks(const LineButtonChecks& checks) {

@@ -125,20 +125,20 @@ QRect browserPlace() { return QRect(12, 42, 296, 44); }
 QRect micSliderPlace() { return QRect(36, 547, 110, 18); }
 QRect speakerSliderPlace() { return QRect(186, 547, 110, 18); }
 
-std::pair<int, int> lineLookImages(LineLook look) {
+LineLookImages lineLookImages(LineLook look) {
   switch (look) {
     case LineLook::Connected:
-      return {img::kLineConnected, img::kLineConnectedHover};
+      return {img::kLineConnected, img::kLineConnectedHover, img::kLineConnectedChecked};
     case LineLook::Ringing:
-      return {img::kLineRinging, img::kLineRingingHover};
+      return {img::kLineRinging, img::kLineRingingHover, img::kLineRingingChecked};
     case LineLook::Held:
-      return {img::kLineHeld, img::kLineHeldHover};
+      return {img::kLineHeld, img::kLineHeldHover, img::kLineHeldChecked};
     case LineLook::Conference:
-      return {img::kLineConference, img::kLineConferenceHover};
+      return {img::kLineConference, img::kLineConferenceHover, img::kLineConferenceChecked};
     case LineLook::Idle:
       break;
   }
-  return {img::kLine, img::kLineHover};
+  return {img::kLine, img::kLineHover, img::kLineChecked};
 }
 
 }  // namespace mainwindow

@@ -115,7 +115,13 @@ QRect numberEntryPlace();
 QRect browserPlace();
 QRect micSliderPlace();
 QRect speakerSliderPlace();
-// The skin images (normal, hover) of a line button in that look.
-std::pair<int, int> lineLookImages(LineLook look);
+// The skin images of a line button in that look: not selected, hovered and
+// selected.
+struct LineLookImages {
+  int normal;
+  int hover;
+  int checked;
+};
+LineLookImages lineLookImages(LineLook look);
 
 }  // namespace mainwindow

@@ -432,4 +432,20 @@ TEST_F(MainWindowTest, LineButtonsShowTheirLinesStateAtAGlance) {
   EXPECT_EQ(line2->grab().toImage(), idle);
 }
 
+// The selected line shows what it is doing too.
+TEST_F(MainWindowTest, TheSelectedLineShowsItsStateToo) {
+  start();
+  CallView& calls = window.callView();
+  QAbstractButton* line1 = button(kLine1);
+  ASSERT_TRUE(line1->isChecked());
+  std::vector<QImage> looks{line1->grab().toImage()};
+  for (const LineLook look :
+       {LineLook::Connected, LineLook::Ringing, LineLook::Held, LineLook::Conference}) {
+    calls.setLineButtonFace(0, LineButtonFace{QStringLiteral("Line1"), 0, 0, look});
+    const QImage shown = line1->grab().toImage();
+    for (const QImage& other : looks) EXPECT_NE(shown, other) << int(look);
+    looks.push_back(shown);
+  }
+}
+
 }  // namespace

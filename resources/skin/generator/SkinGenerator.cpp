@@ -157,8 +157,8 @@ QImage redialButton(Look look) {
   return image;
 }
 
-// What a line that is not selected is doing, told by its lamp and a band
-// of colour along the key's foot.
+// What a line is doing, told by its lamp and a band of colour along the
+// key's foot, selected or not.
 enum class LineState { Idle, Connected, Ringing, Held, Conference };
 
 QColor lampColour(LineState state) {
@@ -181,7 +181,8 @@ QImage lineButton(Look look, LineState state = LineState::Idle) {
   QImage image = keyCap(68, 26, look);
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
-  const QColor lamp = look == Look::Checked ? QColor("#5df08a") : lampColour(state);
+  const QColor lamp =
+      look == Look::Checked && state == LineState::Idle ? QColor("#5df08a") : lampColour(state);
   if (state != LineState::Idle) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(lamp);
@@ -479,13 +480,20 @@ std::map<int, QImage> drawAll() {
   images[kLine] = lineButton(Look::Normal);
   images[kLineHover] = lineButton(Look::Hover);
   images[kLineChecked] = lineButton(Look::Checked);
-  const std::pair<int, LineState> lineStates[] = {{kLineConnected, LineState::Connected},
-                                                  {kLineRinging, LineState::Ringing},
-                                                  {kLineHeld, LineState::Held},
-                                                  {kLineConference, LineState::Conference}};
-  for (const auto& [normal, state] : lineStates) {
+  struct LineStateImages {
+    int normal;
+    int checked;
+    LineState state;
+  };
+  const LineStateImages lineStates[] = {
+      {kLineConnected, kLineConnectedChecked, LineState::Connected},
+      {kLineRinging, kLineRingingChecked, LineState::Ringing},
+      {kLineHeld, kLineHeldChecked, LineState::Held},
+      {kLineConference, kLineConferenceChecked, LineState::Conference}};
+  for (const auto& [normal, checked, state] : lineStates) {
     images[normal] = lineButton(Look::Normal, state);
     images[normal + 1] = lineButton(Look::Hover, state);
+    images[checked] = lineButton(Look::Checked, state);
   }
   const Toggle toggles[] = {{kHold, holdGlyph},
                             {kRecord, recordGlyph},
