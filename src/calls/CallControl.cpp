@@ -111,6 +111,7 @@ void CallControl::onIncoming(int callId) {
     line.bBusy = true;
     setSelectedStatus(QStringLiteral("Incoming..."));
     m_services.sound.play(callsounds::ringTonePath(), SoundService::Repeat::Loop);
+    m_lineSelector.UpdateSelectedLineButton();
   } else if (const int other = m_context.lineOfCall(callId); other >= 0) {
     LineRecord& line = m_context.lines[other];
     line.bIncoming = true;
@@ -184,6 +185,7 @@ void CallControl::connectSelectedLine() {
   setSelectedStatus(QStringLiteral("Connected..."));
   startCallTimer(m_context.nCurrentLine);
   m_services.sound.stop();
+  m_lineSelector.UpdateSelectedLineButton();
 }
 
 // A dialled call that connects while its line is not selected is held at

@@ -31,8 +31,20 @@ LineButtonFace singlePicture(const QString& tooltip, int picture, LineLook look)
 
 }  // namespace
 
-LineButtonFace selectedLineButtonFace(int line) {
-  return normalFace(line, QStringLiteral("Line %1").arg(line + 1));
+// The same order as the faces below: a conference that is not held, then an
+// offered call, a held one, a connected one.
+LineLook lookOf(const LineRecord& record) {
+  if (record.bInConference && !record.bOnHold) return LineLook::Conference;
+  if (record.bIncoming) return LineLook::Ringing;
+  if (record.bOnHold) return LineLook::Held;
+  if (record.bConnected) return LineLook::Connected;
+  return LineLook::Idle;
+}
+
+LineButtonFace selectedLineButtonFace(int line, const LineRecord& record) {
+  LineButtonFace face = normalFace(line, QStringLiteral("Line %1").arg(line + 1));
+  face.look = lookOf(record);
+  return face;
 }
 
 // Later rules override earlier ones; a held conference line keeps the

@@ -19,7 +19,8 @@ struct LineButtonFace {
   bool operator==(const LineButtonFace&) const = default;
 };
 
-// The face after a selection: "Line 1" to "Line 4" and the normal pictures.
-LineButtonFace selectedLineButtonFace(int line);
+// The face after a selection: "Line 1" to "Line 4" and the normal pictures,
+// in the look of what the line is doing.
+LineButtonFace selectedLineButtonFace(int line, const LineRecord& record);
 // The face that shows the line's state: held, offered call, conference.
 LineButtonFace lineButtonFace(int line, const LineRecord& record);

@@ -29,10 +29,15 @@ void LineSelector::UpdateLineButton(int line) {
   m_view.setLineButtonFace(line, lineButtonFace(line, m_context.lines[line]));
 }
 
+// The selected line keeps its "Line N" face; its look follows its call.
+void LineSelector::UpdateSelectedLineButton() {
+  const int line = m_context.nCurrentLine;
+  m_view.setLineButtonFace(line, selectedLineButtonFace(line, m_context.lines[line]));
+}
+
 void LineSelector::selectOutsideConference(int line) {
   LineRecord& record = m_context.lines[line];
   m_view.setCallTimerVisible(true);
-  m_view.setLineButtonFace(line, selectedLineButtonFace(line));
   for (auto button : {CallView::FeatureButton::Hold, CallView::FeatureButton::Transfer,
                       CallView::FeatureButton::Conference})
     m_view.setFeatureButtonChecked(button, false);
@@ -48,6 +53,7 @@ void LineSelector::selectOutsideConference(int line) {
   // Another line's call may have ended with Hang Up disabled.
   if (record.bBusy) m_view.setHangUpEnabled(true);
   if (record.bConnected && record.bOnHold) retrieve(record);
+  m_view.setLineButtonFace(line, selectedLineButtonFace(line, record));
   holdOtherLines(line, ConferenceMembers::Hold);
   refreshOtherIncomingLines(line);
   if (m_context.bAutoAnswer && record.bIncoming) m_dialer.OnDial();

@@ -19,6 +19,7 @@ class LineSelector {
   void OnLineButton(int line);
   // The line button's tooltip and pictures from the line's record.
   void UpdateLineButton(int line);
+  void UpdateSelectedLineButton();
   // A conference member taken off hold goes back into the running conference.
   void rejoinConference(const LineRecord& record);
 

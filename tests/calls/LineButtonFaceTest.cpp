@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "calls/LineButtonFace.h"
 #include "calls/LineRecord.h"
 
@@ -48,8 +50,21 @@ INSTANTIATE_TEST_SUITE_P(
                  269, LineLook::Held}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(LineButtonFace, SelectedLineShowsItsNameWithASpace) {
-  EXPECT_EQ(selectedLineButtonFace(2), (LineButtonFace{QStringLiteral("Line 3"), 159, 195}));
+TEST(LineButtonFace, SelectedLineShowsItsNameWithASpaceInTheLookOfItsCall) {
+  LineRecord record;
+  EXPECT_EQ(selectedLineButtonFace(2, record),
+            (LineButtonFace{QStringLiteral("Line 3"), 159, 195, LineLook::Idle}));
+  const std::pair<void (*)(LineRecord&), LineLook> cases[] = {
+      {[](LineRecord& r) { r.bConnected = true; }, LineLook::Connected},
+      {[](LineRecord& r) { r.bConnected = r.bOnHold = true; }, LineLook::Held},
+      {[](LineRecord& r) { r.bIncoming = true; }, LineLook::Ringing},
+      {[](LineRecord& r) { r.bConnected = r.bInConference = true; }, LineLook::Conference},
+      {[](LineRecord& r) { r.bConnected = r.bInConference = r.bOnHold = true; }, LineLook::Held}};
+  for (const auto& [setUp, look] : cases) {
+    LineRecord state;
+    setUp(state);
+    EXPECT_EQ(selectedLineButtonFace(2, state).look, look) << int(look);
+  }
 }
 
 }  // namespace

@@ -4,6 +4,17 @@ namespace {
 
 using Feature = CallView::FeatureButton;
 
+// The selected line keeps its "Line 1" face but looks like what it is doing.
+TEST_F(CallControlTest, TheSelectedLineLooksLikeItsCall) {
+  state(40, 2);
+  incoming(40, "sip:300@sip.example");
+  EXPECT_EQ(view.faces.at(0).look, LineLook::Ringing);
+  calls.dialer().OnDial();
+  state(40, 5);
+  EXPECT_EQ(view.faces.at(0),
+            (LineButtonFace{QStringLiteral("Line 1"), 157, 193, LineLook::Connected}));
+}
+
 TEST_F(CallControlTest, SelectingAnotherLineHoldsTheCallAndSelectingBackRetrievesIt) {
   connectOutgoing("100", 41);
   fake.reset();
@@ -23,7 +34,8 @@ TEST_F(CallControlTest, SelectingAnotherLineHoldsTheCallAndSelectingBackRetrieve
   EXPECT_EQ(fake.calls(), (EngineCalls{"dll_retrieveCall(41)", "dll_holdCall(42)"}));
   EXPECT_FALSE(line(0).bOnHold);
   EXPECT_TRUE(line(1).bOnHold);
-  EXPECT_EQ(view.faces.at(0), selectedLineButtonFace(0));
+  EXPECT_EQ(view.faces.at(0),
+            (LineButtonFace{QStringLiteral("Line 1"), 157, 193, LineLook::Connected}));
   EXPECT_EQ(view.status, QStringLiteral("Connected..."));
   EXPECT_EQ(view.number, QStringLiteral("100"));
 }
