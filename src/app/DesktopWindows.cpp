@@ -217,10 +217,7 @@ void DesktopWindows::showMainWindow() {
   if (m_window) m_window->bringToFront();
 }
 
-void DesktopWindows::adoptSignIn(const SavedLogin& login) {
-  m_session.data().login = login;
-  m_session.data().readyUserName = login.userName;
-}
+void DesktopWindows::adoptSignIn(const SavedLogin& login) { m_session.adoptSignIn(login); }
 
 void DesktopWindows::restartEngine() { m_session.StartEngine(); }
 

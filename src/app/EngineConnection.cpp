@@ -25,6 +25,12 @@ void EngineConnection::adopt(const MainWindowStart& start) {
   if (start.signIn) m_data = *start.signIn;
 }
 
+void EngineConnection::adoptSignIn(const SavedLogin& login) {
+  m_data.login = login;
+  m_data.readyUserName = login.userName;
+  m_switchedTo.reset();
+}
+
 void EngineConnection::resetCallDisplay() {
   if (m_calls) m_calls->resetCallDisplay();
   m_data.readyUserName.clear();

@@ -69,6 +69,9 @@ class EngineConnection : public EngineEventHandler {
 
   RegistrationState& registrationState() { return m_state; }
   SessionData& data() { return m_data; }
+  // A new sign-in from the main window: its account is the one to go back
+  // to from now on, not an account switched to before.
+  void adoptSignIn(const SavedLogin& login);
   const SessionData& data() const { return m_data; }
   const QString& lastIncomingUri() const { return m_lastIncomingUri; }
   bool endRequested() const { return m_endRequested; }

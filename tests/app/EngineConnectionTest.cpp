@@ -255,4 +255,24 @@ TEST_F(AccountSwitchTest, ARefusalKeepsTheWindowAndRegistersThePreviousAccountAg
   }
 }
 
+// After a new sign-in, a refused switch goes back to the signed-in account,
+// not to one switched to earlier.
+TEST_F(AccountSwitchTest, ANewSignInIsTheAccountARefusedSwitchGoesBackTo) {
+  answer({{200, 50}});
+  ASSERT_TRUE(session.switchAccount(carol).registered);
+  session.adoptSignIn(SavedLogin{1, QString(), QStringLiteral("dave"), QStringLiteral("pw2")});
+  session.data().provisioning.registrar = QStringLiteral("sip.example");
+  fake.reset();
+  answer({{403, 50}, {200, 300}});
+  const EngineConnection::SwitchResult result = session.switchAccount(carol);
+  EXPECT_EQ(result.message,
+            QStringLiteral("Wrong Username/Password\n1002 is not registered; dave is registered "
+                           "again."));
+  const auto calls = registrations();
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls.back(),
+            "dll_registerAccount(sip:dave@sip.example,sip:dave@sip.example,*,dave,pw2,null,1,60,2,"
+            "15)");
+}
+
 }  // namespace
