@@ -59,15 +59,16 @@ bool configure(CURL* curl, QByteArray& reply) {
          allowWebOnly(curl);
 }
 
-// The host as libcurl itself reads it, lower case; empty when it reads none.
-QByteArray hostOf(const char* url) {
+// A part of the URL as libcurl itself reads it, lower case; empty when it
+// reads none.
+QByteArray partOf(const char* url, CURLUPart part) {
   UrlHandle parsed(curl_url(), &curl_url_cleanup);
-  char* host = nullptr;
+  char* value = nullptr;
   if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url, 0) != CURLUE_OK ||
-      curl_url_get(parsed.get(), CURLUPART_HOST, &host, 0) != CURLUE_OK)
+      curl_url_get(parsed.get(), part, &value, 0) != CURLUE_OK)
     return {};
-  const QByteArray result = QByteArray(host).toLower();
-  curl_free(host);
+  const QByteArray result = QByteArray(value).toLower();
+  curl_free(value);
   return result;
 }
 
@@ -111,7 +112,6 @@ std::optional<QByteArray> transfer(const QString& url, std::chrono::milliseconds
   QByteArray reply;
   if (!curl || !configure(curl.get(), reply)) return std::nullopt;
   QByteArray address = escapeForTransfer(text::toAnsi(url));
-  const QByteArray host = hostOf(address.constData());
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   for (int redirects = 0; redirects <= kMaxRedirects; ++redirects) {
     const auto timeLeft = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -120,13 +120,20 @@ std::optional<QByteArray> transfer(const QString& url, std::chrono::milliseconds
     QByteArray redirect;
     if (!fetchOnce(curl.get(), address, reply, timeLeft, redirect)) return std::nullopt;
     if (redirect.isEmpty()) return reply;
-    if (host.isEmpty() || hostOf(redirect.constData()) != host) return std::nullopt;
+    if (!redirectKeepsTheServer(address, redirect)) return std::nullopt;
     address = redirect;
   }
   return std::nullopt;
 }
 
 }  // namespace
+
+bool redirectKeepsTheServer(const QByteArray& from, const QByteArray& to) {
+  const QByteArray host = partOf(from.constData(), CURLUPART_HOST);
+  if (host.isEmpty() || partOf(to.constData(), CURLUPART_HOST) != host) return false;
+  return partOf(from.constData(), CURLUPART_SCHEME) != "https" ||
+         partOf(to.constData(), CURLUPART_SCHEME) == "https";
+}
 
 std::optional<QString> FetchUrlText(const QString& url, MessageBoxService& messages,
                                     const QString& exceptionMessage,

@@ -13,8 +13,12 @@ inline constexpr qsizetype kMaxFetchedBytes = 10000;
 inline const QString kOpenUrlExceptionMessage = QStringLiteral("Received Exception from OpenURL()");
 inline const QString kOpenUrlErrorMessage = QStringLiteral("Error in OpenURL");
 
+// Whether a redirect from `from` to `to` may be followed: the same host, and
+// never from HTTPS down to plain HTTP.
+bool redirectKeepsTheServer(const QByteArray& from, const QByteArray& to);
+
 // One blocking HTTP(S) GET of `url`, passed as it is (no percent-encoding),
-// following redirects on the same host only.
+// following redirects that keep the server (above).
 // Returns the first kMaxFetchedBytes bytes of the reply body as text, up to
 // the first zero byte; the HTTP status does not matter. When the transfer
 // fails or does not finish within `timeout`, shows `exceptionMessage` and

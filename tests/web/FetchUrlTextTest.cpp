@@ -116,6 +116,22 @@ TEST(FetchUrlText, RedirectsToAnotherHostAreRefused) {
   EXPECT_EQ(messages.shown.size(), 2);
 }
 
+TEST(FetchUrlText, ARedirectKeepsTheHostAndNeverLeavesHttps) {
+  struct Case {
+    const char* from;
+    const char* to;
+    bool followed;
+  };
+  for (const Case& c : {Case{"http://op.example/a", "http://op.example:8080/b", true},
+                        Case{"http://op.example/a", "https://OP.example/b", true},
+                        Case{"https://op.example/a", "https://op.example/b", true},
+                        Case{"https://op.example/a", "http://op.example/b", false},
+                        Case{"http://op.example/a", "http://other.example/b", false},
+                        Case{"http://op.example/a", "file:///etc/hostname", false},
+                        Case{"not a url", "http://op.example/b", false}})
+    EXPECT_EQ(redirectKeepsTheServer(c.from, c.to), c.followed) << c.from << " -> " << c.to;
+}
+
 TEST(FetchUrlText, EndlessRedirectsEndInAFailure) {
   ScriptedServer loop(Script({"HTTP/1.0 302 Found\r\nLocation: /again\r\n\r\n"}));
   FakeMessageBoxService messages;
