@@ -414,37 +414,26 @@ TEST_P(HostileText, ShowsLiterallyEverywhere) {
 INSTANTIATE_TEST_SUITE_P(Texts, HostileText, ::testing::Range<size_t>(0, hostileTexts().size()));
 
 // A call ringing on Line 2 while Line 1 talks must be seen, not only read
-// in a tooltip: each state has a look of its own, and an idle line its own.
+// in a tooltip: each state has a look of its own, and an idle line its own,
+// on a selected line (Line 1) as on another (Line 2).
 TEST_F(MainWindowTest, LineButtonsShowTheirLinesStateAtAGlance) {
   start();
   CallView& calls = window.callView();
-  QAbstractButton* line2 = button(kLine1 + 1);
-  const QImage idle = line2->grab().toImage();
-  std::vector<QImage> looks{idle};
-  for (const LineLook look :
-       {LineLook::Connected, LineLook::Ringing, LineLook::Held, LineLook::Conference}) {
-    calls.setLineButtonFace(1, LineButtonFace{QStringLiteral("Line2"), 0, 0, look});
-    const QImage shown = line2->grab().toImage();
-    for (const QImage& other : looks) EXPECT_NE(shown, other) << int(look);
-    looks.push_back(shown);
-  }
-  calls.setLineButtonFace(1, LineButtonFace{QStringLiteral("Line2"), 0, 0, LineLook::Idle});
-  EXPECT_EQ(line2->grab().toImage(), idle);
-}
-
-// The selected line shows what it is doing too.
-TEST_F(MainWindowTest, TheSelectedLineShowsItsStateToo) {
-  start();
-  CallView& calls = window.callView();
-  QAbstractButton* line1 = button(kLine1);
-  ASSERT_TRUE(line1->isChecked());
-  std::vector<QImage> looks{line1->grab().toImage()};
-  for (const LineLook look :
-       {LineLook::Connected, LineLook::Ringing, LineLook::Held, LineLook::Conference}) {
-    calls.setLineButtonFace(0, LineButtonFace{QStringLiteral("Line1"), 0, 0, look});
-    const QImage shown = line1->grab().toImage();
-    for (const QImage& other : looks) EXPECT_NE(shown, other) << int(look);
-    looks.push_back(shown);
+  for (const int line : {0, 1}) {
+    SCOPED_TRACE(line);
+    QAbstractButton* lineButton = button(kLine1 + line);
+    EXPECT_EQ(lineButton->isChecked(), line == 0);
+    const QImage idle = lineButton->grab().toImage();
+    std::vector<QImage> looks{idle};
+    for (const LineLook look :
+         {LineLook::Connected, LineLook::Ringing, LineLook::Held, LineLook::Conference}) {
+      calls.setLineButtonFace(line, LineButtonFace{QStringLiteral("Line"), 0, 0, look});
+      const QImage shown = lineButton->grab().toImage();
+      for (const QImage& other : looks) EXPECT_NE(shown, other) << int(look);
+      looks.push_back(shown);
+    }
+    calls.setLineButtonFace(line, LineButtonFace{QStringLiteral("Line"), 0, 0, LineLook::Idle});
+    EXPECT_EQ(lineButton->grab().toImage(), idle);
   }
 }
 
