@@ -34,6 +34,8 @@ bool replaceExisting(const QString& path, const QByteArray& bytes) {
 bool writeWhole(const QString& path, const QByteArray& bytes) {
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) return false;
+  file.setPermissions(QFile::exists(path) ? QFile::permissions(path)
+                                          : QFile::ReadOwner | QFile::WriteOwner);
   if (file.write(bytes) != bytes.size()) {
     file.cancelWriting();
     return false;

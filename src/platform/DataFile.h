@@ -19,7 +19,7 @@ std::optional<QByteArray> read(const QString& path);
 bool replaceExisting(const QString& path, const QByteArray& bytes);
 
 // Writes `bytes` as the whole file, atomically, creating it when missing
-// (for files of the working folder, which no installer step makes).
+// (for data files that the first start does not make), the owner's only.
 bool writeWhole(const QString& path, const QByteArray& bytes);
 
 }  // namespace datafile

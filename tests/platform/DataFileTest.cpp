@@ -46,6 +46,15 @@ TEST_F(DataFileTest, ReplaceKeepsTheOwnerOnlyMode) {
   EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
+TEST_F(DataFileTest, AWholeWriteMakesAMissingFileTheOwnersOnly) {
+  const QString file = path("Network.bin");
+  ASSERT_TRUE(datafile::writeWhole(file, "net"));
+  EXPECT_EQ(datafile::read(file), QByteArray("net"));
+  struct stat info {};
+  ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
 // A file size limit stands for a full disk: the new content cannot be
 // written, and the old file must survive whole.
 TEST_F(DataFileTest, FailedReplaceLeavesTheOldFileWhole) {
